@@ -1,0 +1,30 @@
+# Set-up, build, test and demo in one place. Every target installs missing Debian
+# packages first (as root), so a fresh machine needs nothing else.
+BUILD ?= build
+JOBS ?= 2
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build test demo run bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+demo: build
+	@bash scripts/demo.sh $(BUILD)
+
+run: build
+	@$(BUILD)/app/fiche28110
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,37 @@
+// The shared conversions: cents, kilometres, date text, national number text, euros from
+// cents and the cell coordinate text. Pure functions apart from getDecimalint's log line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "input/cell_value.h"
+
+namespace input {
+
+// Euros to cents: integers times 100 exactly; decimals times 100 in double precision, the
+// product rounded to the nearest integer with halves to the even one. Writes the debug
+// line "getDecimalInt --> <cents>". The value must be a number that amount_in_cents accepts.
+std::int64_t getDecimalint(const CellValue& amount);
+
+// The cents of a number, or nullopt when they do not fit a 64-bit integer or the number
+// is not finite (or the value is no number). Validation uses it to refuse such amounts.
+std::optional<std::int64_t> amount_in_cents(const CellValue& amount);
+
+// Kilometres rounded up to a whole number: 12.1 gives 13, -1.5 gives -1.
+std::int64_t roundkm(const CellValue& km);
+
+// "dd-mm-yyyy" of the date part.
+std::string write_date(const DateTime& date);
+
+// The value text filled on the left with "0" to 11 characters (after a leading sign).
+std::string national_number_text(const CellValue& value);
+
+// Cents to euros, rounded to `decimals` places (halves to even), as a double.
+double divgetal(std::int64_t cents, int decimals);
+
+// "(row,index)", e.g. (4,0) for A4.
+std::string Geef_coordinate(std::uint32_t row, std::size_t index);
+
+}  // namespace input

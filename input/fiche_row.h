@@ -1,0 +1,78 @@
+// The fiche sheet (second worksheet): data rows 4 to the sheet's last row, 25 values each,
+// addressed by the position constants.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "input/cell_value.h"
+
+namespace xlsx {
+class Workbook;
+}
+
+namespace input {
+
+inline constexpr std::size_t maxcols = 25;
+inline constexpr std::uint32_t first_data_row = 4;
+
+inline constexpr std::size_t pos_f2011_nationaalnr = 0;
+inline constexpr std::size_t pos_f2013_naam = 1;
+inline constexpr std::size_t pos_f2114_voornamen = 2;
+inline constexpr std::size_t pos_f2015_adres = 3;
+inline constexpr std::size_t pos_f2016_postcodebelgisch = 4;
+inline constexpr std::size_t pos_f2017_gemeente = 5;
+inline constexpr std::size_t pos_f2018_landwoonplaats = 6;
+inline constexpr std::size_t pos_f2012_geboortedatum = 7;
+inline constexpr std::size_t pos_f2105_birthplace = 8;
+inline constexpr std::size_t pos_f2112_buitenlandspostnummer = 9;
+inline constexpr std::size_t pos_f10_2109_fiscaalidentificat = 10;
+inline constexpr std::size_t pos_f10_2055_datumvanindienstt = 11;
+inline constexpr std::size_t pos_f10_2056_datumvanvertrek = 12;
+inline constexpr std::size_t pos_f10_2041_overheidspersoneel = 13;
+inline constexpr std::size_t pos_f10_2058_km = 14;
+inline constexpr std::size_t pos_f10_2071_totalevergoeding = 15;
+inline constexpr std::size_t pos_f10_2086_openbaargemeenschap = 16;
+inline constexpr std::size_t pos_f10_2088_andervervoermiddel = 17;
+inline constexpr std::size_t pos_f10_2060_gewonebezoldiginge = 18;
+inline constexpr std::size_t pos_f10_2074_bedrijfsvoorheffing = 19;
+inline constexpr std::size_t pos_f10_2099_aard = 20;
+inline constexpr std::size_t pos_f10_2076_voordelenaardbedrag = 21;
+inline constexpr std::size_t pos_f10_2078_compensationamountwithoutstandards = 22;
+inline constexpr std::size_t pos_f10_2201_compensationwithdocuments = 23;
+inline constexpr std::size_t pos_f10_2200_compensationwithstandards = 24;
+
+// The field identifier of each column, by position constant.
+extern const std::array<std::string_view, maxcols> fiche_field_ids;
+
+struct FicheRow {
+    std::uint32_t rijnr = 0;  // sheet row number
+    std::array<CellValue, maxcols> values;
+};
+
+struct FicheRowsState;
+
+// Walks the fiche sheet from row 4 to its last row: a row the sheet does not hold comes
+// out as 25 empty values, so every row number of the range is visited once, in order.
+class FicheRows {
+public:
+    static std::optional<FicheRows> open(const xlsx::Workbook& workbook, std::string& error);
+    FicheRows(FicheRows&&) noexcept;
+    FicheRows& operator=(FicheRows&&) noexcept;
+    ~FicheRows();
+
+    // Fills `row` with the next data row; false at the end or on an error (see error()).
+    bool next(FicheRow& row);
+    const std::string& error() const;
+
+private:
+    explicit FicheRows(std::unique_ptr<FicheRowsState>);
+    std::unique_ptr<FicheRowsState> state_;
+};
+
+}  // namespace input

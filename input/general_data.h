@@ -1,0 +1,60 @@
+// The employer's data from the general sheet (column C of the first worksheet) plus the
+// values the system supplies itself.
+#pragma once
+
+#include <string>
+
+#include "input/cell_value.h"
+
+namespace xlsx {
+class Workbook;
+}
+
+namespace input {
+
+// One member per general-sheet cell, named after the first field identifier it feeds.
+struct GeneralData {
+    CellValue v0002_inkomstenjaar;    // C3, also a1002, f2002, r8002, r9002
+    CellValue v0010_bestandtype;      // C4
+    CellValue v0012_sequentieelnr;    // C5
+    CellValue v0014_naam;             // C9, also a1011/a1012
+    CellValue v0015_adres;            // C10, also a1013
+    CellValue v0016_postcode;         // C11, also a1014
+    CellValue v0017_gemeente;         // C12, also a1015
+    CellValue v0018_telefoonnummer;   // C13, also a1017
+    CellValue v0024_nationaalnr;      // C14, also a1005, f2005, r8005
+    CellValue v0021_contactpersoon;   // C19, also a1019
+    CellValue v0023_emailadres;       // C20, also a1038
+    CellValue v0030_nationaalnummer;  // C21, may stay empty
+    CellValue a1007_division;         // C25, also f2007, r8007
+
+    std::string v0011_aanmaakdatum;   // the run's date, "dd-mm-yyyy"
+};
+
+// The general cell map: which row of column C feeds which member.
+struct GeneralCell {
+    int row;
+    CellValue GeneralData::*member;
+};
+extern const GeneralCell general_cells[13];
+
+// The values the system supplies itself.
+inline constexpr const char* v0022_taalcode = "1";
+inline constexpr const char* a1020_taalcode = "1";
+inline constexpr const char* v0025_typeenvoi = "0";
+inline constexpr const char* v0028_landwoonplaats = "0";
+inline constexpr const char* a1016_landwoonplaats = "0";
+inline constexpr const char* f2008_typefiche = "28110";
+inline constexpr const char* f2027_taalcode = "1";
+inline constexpr const char* f2028_typetraitement = "0";
+inline constexpr const char* f2029_enkelopgave325 = "0";
+inline constexpr const char* r9010_aantallogbestanden = "3";
+
+// "dd-mm-yyyy" of a calendar date.
+std::string date_text(int year, int month, int day);
+
+// Reads the thirteen cells from the first worksheet. Returns false with a Dutch `error`
+// when the sheet cannot be read.
+bool read_general_data(const xlsx::Workbook& workbook, GeneralData& out, std::string& error);
+
+}  // namespace input

@@ -1,0 +1,63 @@
+// The declaration document: the sending and declaration records, one fiche record per
+// data row, the closing records with their control totals; laid out one item per line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "input/fiche_row.h"
+#include "input/general_data.h"
+
+namespace output {
+
+// What one fiche record is made of besides its texts: the cents of its nine amount
+// fields (0 when the cell is not filled) and its three computed totals.
+struct FicheAmounts {
+    std::int64_t rek_f10_2060_gewonebezoldiginge = 0;
+    std::int64_t rek_f10_2071_totalevergoeding = 0;
+    std::int64_t rek_f10_2074_bedrijfsvoorheffing = 0;
+    std::int64_t rek_f10_2076_voordelenaardbedrag = 0;
+    std::int64_t rek_f10_2078_compensationamountwithoutstandards = 0;
+    std::int64_t rek_f10_2086_openbaargemeenschap = 0;
+    std::int64_t rek_f10_2088_andervervoermiddel = 0;
+    std::int64_t rek_f10_2200_compensationwithstandards = 0;
+    std::int64_t rek_f10_2201_compensationwithdocuments = 0;
+    std::int64_t rek_f10_2062_totaal = 0;
+    std::int64_t rek_f10_2077_totaal = 0;
+    std::int64_t rek_f10_2059_totaalcontrole = 0;
+    bool bedrijfsvoorheffing_filled = false;  // T filled: counts for r8013
+};
+
+// n and the three running sums of the closing records.
+struct ControlTotals {
+    std::int64_t n = 0;
+    std::int64_t r8011_controletotaal = 0;
+    std::int64_t r8012_controletotaal = 0;
+    std::int64_t r8013_totaalvoorheffingen = 0;
+};
+
+// Appends `text` with "&", "<" and ">" escaped.
+void append_escaped(std::string& out, std::string_view text);
+
+// Items up to and including the start tag of Opgave32510 (XML declaration first).
+void open_document(std::string& out, const input::GeneralData& general);
+
+// Works out the record's cents and totals. Returns false when a computed total does not
+// fit a 64-bit integer (validation has already refused single amounts that do not).
+bool compute_fiche_amounts(const input::FicheRow& row, FicheAmounts& amounts);
+
+// Appends the row's Fiche28110 element for sequence number `volgnr`.
+void append_fiche_record(std::string& out, const input::GeneralData& general,
+                         const input::FicheRow& row, std::int64_t volgnr,
+                         const FicheAmounts& amounts);
+
+// Counts the record in: n, r8011, r8012, r8013. False when a total would overflow.
+bool add_to_totals(ControlTotals& totals, std::int64_t volgnr, const FicheAmounts& amounts);
+
+// The end tags of Opgave32510 and Opgaven, both closing records and the last end tags,
+// ending with a line feed.
+void close_document(std::string& out, const input::GeneralData& general,
+                    const ControlTotals& totals);
+
+}  // namespace output

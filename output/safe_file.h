@@ -1,0 +1,39 @@
+// Writing a file so that it is either complete or not there at all: the text goes into a
+// temporary file beside the target, which replaces the target only once it is whole.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+namespace output {
+
+class SafeFile {
+public:
+    // Creates a fresh temporary file in the folder of `target`. Check ok() afterwards.
+    explicit SafeFile(std::filesystem::path target);
+    SafeFile(const SafeFile&) = delete;
+    SafeFile& operator=(const SafeFile&) = delete;
+    // Removes the temporary file unless commit() succeeded.
+    ~SafeFile();
+
+    bool ok() const { return file_ != nullptr && !failed_; }
+
+    // Appends text; line feeds become the platform's line ends (CR LF on Windows).
+    void write(std::string_view text);
+
+    // Flushes, closes and renames the temporary file over the target. False on any
+    // failure, in which case the target is untouched and the temporary file is gone.
+    bool commit();
+
+    const std::filesystem::path& temp_path() const { return temp_; }
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+    bool committed_ = false;
+};
+
+}  // namespace output

@@ -1,0 +1,82 @@
+// Reading an xlsx workbook package: the worksheets in workbook order, and a streaming
+// reader that hands out one row of typed cells at a time. Every byte of the package is
+// treated as hostile: sizes are capped and a damaged package gives an error text, never
+// a crash.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "xlsx/cell_value.h"
+
+namespace xlsx {
+
+struct Cell {
+    std::uint32_t column = 0;  // 1-based: A is 1
+    CellValue value;
+};
+
+// One `<row>` that holds at least one `<c>` element. Cells are in the order the part
+// stores them; a cell that holds only a style has an empty value but is still listed.
+struct Row {
+    std::uint32_t number = 0;  // 1-based sheet row number
+    std::vector<Cell> cells;
+};
+
+struct WorkbookData;  // shared strings, cell formats, date system, sheet parts
+class SheetStream;
+
+// An opened package. Owns the zip archive; cheap to move, not to copy.
+class Workbook {
+public:
+    // Opens the package at `path`. On failure returns nullopt and sets `error` to a
+    // Dutch sentence that says what is wrong with the file.
+    static std::optional<Workbook> open(const std::filesystem::path& path, std::string& error);
+
+    Workbook(Workbook&&) noexcept;
+    Workbook& operator=(Workbook&&) noexcept;
+    ~Workbook();
+
+    // Number of worksheets, in the order of the workbook's <sheets> list.
+    std::size_t sheet_count() const;
+
+    // The zip entry name of worksheet `index` (0-based), e.g. "xl/worksheets/sheet1.xml".
+    const std::string& sheet_part(std::size_t index) const;
+
+    // Starts streaming worksheet `index` (0-based). Each call starts afresh at the
+    // sheet's first row, so a sheet can be read more than once.
+    std::optional<SheetStream> stream_sheet(std::size_t index, std::string& error) const;
+
+private:
+    explicit Workbook(std::unique_ptr<WorkbookData>);
+    std::unique_ptr<WorkbookData> data_;
+};
+
+struct SheetStreamState;
+
+// Pulls rows from an inflating worksheet part, in file order.
+class SheetStream {
+public:
+    SheetStream(SheetStream&&) noexcept;
+    SheetStream& operator=(SheetStream&&) noexcept;
+    ~SheetStream();
+
+    // Fills `row` with the next row that holds at least one cell and returns true;
+    // returns false at the end of the sheet or on an error (then `error()` is not empty).
+    // Rows come in ascending row order; a part whose row numbers do not go up is reported
+    // as damaged. `row`'s buffers are reused between calls.
+    bool next(Row& row);
+
+    const std::string& error() const;
+
+private:
+    friend class Workbook;
+    explicit SheetStream(std::unique_ptr<SheetStreamState>);
+    std::unique_ptr<SheetStreamState> state_;
+};
+
+}  // namespace xlsx
