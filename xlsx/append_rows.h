@@ -1,0 +1,44 @@
+// Appending rows to a copy of a workbook: every entry of the package is carried over as it
+// is stored, except the first worksheet, which gets the new rows below its last row that
+// holds a cell. The rows are spooled to a temporary file, so a large sheet costs no memory.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "xlsx/cell_value.h"
+
+namespace xlsx {
+
+struct RowAppenderState;
+
+class RowAppender {
+public:
+    // Opens the template package and checks that its first worksheet can be extended.
+    // `spool_folder` receives the temporary files (the folder of the output). On failure
+    // returns nullopt with a Dutch `error`.
+    static std::optional<RowAppender> open(const std::filesystem::path& template_path,
+                                           const std::filesystem::path& spool_folder,
+                                           std::string& error);
+    RowAppender(RowAppender&&) noexcept;
+    RowAppender& operator=(RowAppender&&) noexcept;
+    ~RowAppender();  // removes spool files
+
+    // Appends one row below the previous one: values[0] goes to column A. Numbers become
+    // number cells, texts text cells, an empty text (or empty value) no cell at all.
+    // Returns false when the spool file cannot be written.
+    bool append(std::span<const CellValue> values);
+
+    // Writes the whole package to `target` through a temporary file in the same folder
+    // that is renamed into place, so a failed save leaves an earlier file intact.
+    bool save(const std::filesystem::path& target, std::string& error);
+
+private:
+    explicit RowAppender(std::unique_ptr<RowAppenderState>);
+    std::unique_ptr<RowAppenderState> state_;
+};
+
+}  // namespace xlsx
