@@ -21,6 +21,27 @@ DebugLog& the_log() {
     return log;
 }
 
+void write_text(std::FILE* f, std::string_view text) { std::fwrite(text.data(), 1, text.size(), f); }
+
+// Writes one record whose "%s" is filled by `fill`, which gets the log's file.
+template <class Fill>
+void write_record(std::string_view format, Fill fill) {
+    DebugLog& log = the_log();
+    if (!log.debug) return;
+    std::FILE* f = log.file.get();
+    write_text(f, "DEBUG:root:");
+    if (auto at = format.find("%s"); at != std::string_view::npos) {
+        write_text(f, format.substr(0, at));
+        fill(f);
+        write_text(f, format.substr(at + 2));
+    } else {
+        write_text(f, format);
+    }
+    // Text mode: on Windows each line feed reaches the file as CR LF.
+    write_text(f, "\n");
+    std::fflush(f);
+}
+
 }  // namespace
 
 bool is_level_name(std::string_view level) {
@@ -34,20 +55,22 @@ bool is_level_name(std::string_view level) {
 bool debug_enabled() { return the_log().debug; }
 
 void debug_line(std::string_view format, std::string_view value) {
-    DebugLog& log = the_log();
-    if (!log.debug) return;
-    std::string line = "DEBUG:root:";
-    if (auto at = format.find("%s"); at != std::string_view::npos) {
-        line.append(format.substr(0, at));
-        line.append(value);
-        line.append(format.substr(at + 2));
-    } else {
-        line.append(format);
-    }
-    line.push_back('\n');
-    // Text mode: on Windows each line feed reaches the file as CR LF.
-    std::fwrite(line.data(), 1, line.size(), log.file.get());
-    std::fflush(log.file.get());
+    write_record(format, [&](std::FILE* f) { write_text(f, value); });
+}
+
+void debug_line_from_file(std::string_view format, const std::filesystem::path& value_file) {
+    write_record(format, [&](std::FILE* f) {
+#ifdef _WIN32
+        std::FILE* in = _wfopen(value_file.c_str(), L"r");
+#else
+        std::FILE* in = std::fopen(value_file.c_str(), "r");
+#endif
+        if (!in) return;
+        char buffer[1 << 16];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) std::fwrite(buffer, 1, n, f);
+        std::fclose(in);
+    });
 }
 
 bool open_debug_log(const std::filesystem::path& path, std::string_view level) {

@@ -16,6 +16,10 @@ bool debug_enabled();
 // debug_enabled() is false; a line that cannot be written is left out.
 void debug_line(std::string_view format, std::string_view value);
 
+// Like debug_line, with the contents of a text file as the value: a long text (the
+// declaration document) goes into the log in chunks instead of through memory.
+void debug_line_from_file(std::string_view format, const std::filesystem::path& value_file);
+
 // Opens `path` for appending (created if missing) with the given threshold level name.
 // Returns false when the file cannot be opened. The log is set up at most once per
 // process: after a successful open, later calls return true and change nothing.
