@@ -1,0 +1,78 @@
+// Vetting a chosen input file before the run starts.
+#include <filesystem>
+#include <string>
+
+#include "app/messages.h"
+#include "app/paths.h"
+#include "app/run.h"
+#include "settings/debug_log.h"
+#include "settings/settings_file.h"
+
+namespace app {
+namespace {
+
+bool is_file(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(utf8_path(path), ec);
+}
+
+// The settings step: with a settings file in the folder, read the level and open the log.
+// Returns false (after saying why) when the settings or the log cannot be used.
+bool settings_step(RunState& state, const std::string& folder, const Seams& seams) {
+    const std::string ini = in_folder(folder, settings_file_name);
+    if (!is_file(ini)) return true;
+    std::string level, error;
+    if (!settings::read_loglevel(utf8_path(ini), level, error)) {
+        seams.info_box(messages::settings_title, error);
+        return false;
+    }
+    state.loglevel = level;
+    // An unknown level name (lower case included) counts as a missing key: the log is
+    // not opened, so a corrected file works on the next choice.
+    if (!settings::is_level_name(level)) {
+        seams.info_box(messages::settings_title,
+                       "Onbekend logniveau '" + level + "' in " + ini +
+                           ". Gebruik DEBUG, NOTSET, INFO, WARNING, WARN, ERROR, CRITICAL of FATAL.");
+        return false;
+    }
+    const std::string log = in_folder(folder, log_file_name);
+    if (!settings::open_debug_log(utf8_path(log), level)) {
+        seams.info_box(messages::settings_title, "Het logbestand " + log + " kan niet geopend worden.");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Choice check_choice(RunState& state, const Seams& seams) {
+    if (state.filename.empty()) {
+        seams.info_box(messages::empty_choice_title, messages::empty_choice_text);
+        return Choice::refused;
+    }
+    const std::string ext = extension_of(state.filename);
+    if (ext != ".xlsx" && ext != ".xls") {
+        seams.info_box(messages::wrong_file_title, messages::wrong_file_text);
+        return Choice::refused;
+    }
+    const std::string folder = input_folder(state.filename);
+    if (!settings_step(state, folder, seams)) return Choice::refused;
+
+    const std::string print_template = in_folder(folder, template_file_name);
+    if (!is_file(print_template)) {
+        seams.info_box(messages::no_template_title, std::string(messages::no_template_before) +
+                                                        state.filename +
+                                                        std::string(messages::no_template_after));
+        return Choice::leave;
+    }
+    // An input called 28110.xlsx would have the print workbook overwrite the template.
+    std::error_code ec;
+    const std::string print_workbook = replace_extension(state.filename, "_GEN_PRINT.xlsx");
+    if (std::filesystem::equivalent(utf8_path(print_workbook), utf8_path(print_template), ec)) {
+        seams.info_box(messages::template_clash_title, messages::template_clash_text);
+        return Choice::refused;
+    }
+    return Choice::accepted;
+}
+
+}  // namespace app

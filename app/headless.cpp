@@ -1,0 +1,80 @@
+#include "app/headless.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "app/paths.h"
+
+namespace app {
+namespace {
+
+constexpr std::string_view usage =
+    "gebruik: fiche28110-convert INVOERBESTAND.xlsx\n"
+    "Controleert het Excel bestand met de fiches 281.10 en maakt, als er geen fouten zijn,\n"
+    "de XML aangifte en het GEN_PRINT bestand aan naast het invoerbestand.\n"
+    "Het afdruksjabloon 28110_GEN_PRINT.xlsx moet in dezelfde map staan.\n"
+    "Afsluitcode: 0 aangemaakt, 1 fouten in het Excel bestand (zie Fische28110_ERROR.txt),\n"
+    "2 elke andere fout.\n";
+
+Date local_today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+}  // namespace
+
+Seams headless_seams(std::ostream& err) {
+    auto box = [&err](std::string_view title, std::string_view text) {
+        err << title << ": " << text << '\n';
+        err.flush();
+    };
+    return Seams{box, box, local_today,
+                 [](int seconds) { std::this_thread::sleep_for(std::chrono::seconds(seconds)); }};
+}
+
+int convert_command(std::span<const std::string_view> args, const Seams& seams, std::ostream& out,
+                    std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << usage;
+        return exit_converted;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        out << "fiche28110-convert " << FICHE_VERSION << '\n';
+        return exit_converted;
+    }
+    if (args.size() != 1 || args[0].empty() || args[0].starts_with("-")) {
+        err << usage;
+        return exit_failed;
+    }
+
+    RunState state;
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(utf8_path(args[0]), ec);
+    state.filename = ec ? std::string(args[0]) : path_text(absolute.lexically_normal());
+
+    if (check_choice(state, seams) != Choice::accepted) return exit_failed;
+
+    // The clerk waits for nothing here: the pause only matters in front of a window.
+    Seams run_seams = seams;
+    run_seams.pause = [](int) {};
+    switch (run_conversion(state, run_seams)) {
+        case RunOutcome::converted:
+            out << replace_extension(state.filename, ".xml") << '\n'
+                << replace_extension(state.filename, "_GEN_PRINT.xlsx") << '\n';
+            return exit_converted;
+        case RunOutcome::input_errors: return exit_input_errors;
+        case RunOutcome::failed: break;
+    }
+    return exit_failed;
+}
+
+}  // namespace app

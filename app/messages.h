@@ -1,0 +1,42 @@
+// The titles and texts of the boxes the program shows, in one place.
+#pragma once
+
+#include <string_view>
+
+namespace app::messages {
+
+// Choosing the input file.
+inline constexpr std::string_view empty_choice_title = "Lege bestandsnaam";
+inline constexpr std::string_view empty_choice_text = "Geen excel bestand gekozen";
+inline constexpr std::string_view wrong_file_title = "Verkeerd bestand";
+inline constexpr std::string_view wrong_file_text = "Geen .xlsx of .xls bestand gekozen";
+inline constexpr std::string_view no_template_title = "Programma stopt wegens verschillende bestandslokatie";
+inline constexpr std::string_view no_template_before = "Het bestand 28110_GEN_PRINT.xlsx moet in dezelfde folder staan als het ";
+inline constexpr std::string_view no_template_after = " bestand";
+inline constexpr std::string_view settings_title = "Instellingenbestand niet bruikbaar";
+inline constexpr std::string_view template_clash_title = "Verkeerde bestandsnaam";
+inline constexpr std::string_view template_clash_text =
+    "Het Excel bestand mag niet 28110.xlsx heten: het GEN_PRINT bestand zou dan het "
+    "afdruksjabloon 28110_GEN_PRINT.xlsx overschrijven. Geef het Excel bestand een andere naam.";
+
+// The run.
+inline constexpr std::string_view validation_title = "Validatie";
+inline constexpr std::string_view validation_text =
+    "Het excel bestand wordt gevalideerd op mogelijke fouten. Click ok om deze controle te starten.";
+inline constexpr std::string_view errors_title = "Fouten gevonden";
+inline constexpr std::string_view errors_text =
+    "Welke fouten dit zijn kan je lezen in Fische28110_ERROR.txt\n Verbeter deze fouten en start het conversieprogramma dan opnieuw.";
+inline constexpr std::string_view write_failed_title = "Kan bestand niet aanmaken, bestand is in gebruik";
+inline constexpr std::string_view done_title = "Fische281.10 en GEN_PRINT bestand \n aangemaakt \n";
+inline constexpr std::string_view unreadable_input_title = "Excel bestand niet leesbaar";
+inline constexpr std::string_view unreadable_template_title = "Afdruksjabloon niet leesbaar";
+inline constexpr std::string_view too_few_sheets_text =
+    "Het Excel bestand moet minstens twee werkbladen hebben: de algemene gegevens en de fiches.";
+inline constexpr std::string_view folder_title = "Map niet bruikbaar";
+inline constexpr std::string_view report_title = "Foutenbestand niet bruikbaar";
+inline constexpr std::string_view totals_title = "Bedragen te groot";
+inline constexpr std::string_view totals_text =
+    "De controletotalen van de aangifte zijn te groot om weg te schrijven. "
+    "Controleer de bedragen in het Excel bestand.";
+
+}  // namespace app::messages

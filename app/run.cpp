@@ -1,0 +1,171 @@
+// The conversion run, step by step: read, check, then either stop with the error report
+// or write the declaration and the print workbook.
+#include "app/run.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/messages.h"
+#include "app/paths.h"
+#include "input/fiche_row.h"
+#include "input/general_data.h"
+#include "output/declaration.h"
+#include "output/print_line.h"
+#include "output/safe_file.h"
+#include "settings/debug_log.h"
+#include "validation/checks.h"
+#include "validation/error_report.h"
+#include "xlsx/append_rows.h"
+#include "xlsx/workbook.h"
+
+namespace app {
+namespace {
+
+// The declaration text is written to its file in pieces of about this size.
+constexpr std::size_t xml_flush_size = 1 << 20;
+
+struct Paths {
+    std::string folder;
+    std::string file_name;
+    std::string print_template;
+    std::string report;
+    std::string xml;
+    std::string print_workbook;
+};
+
+Paths paths_of(const std::string& filename) {
+    Paths p;
+    p.folder = input_folder(filename);
+    p.file_name = input_file_name(filename);
+    p.print_template = in_folder(p.folder, template_file_name);
+    p.report = in_folder(p.folder, report_file_name);
+    p.xml = replace_extension(filename, ".xml");
+    p.print_workbook = replace_extension(filename, "_GEN_PRINT.xlsx");
+    return p;
+}
+
+RunOutcome fail(const Seams& seams, std::string_view title, std::string_view text) {
+    seams.info_box(title, text);
+    return RunOutcome::failed;
+}
+
+// Checks both sheets. Returns nullopt when every check ran, else the outcome to end with.
+std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook,
+                                         const input::GeneralData& general,
+                                         validation::ErrorReport& report, const Seams& seams) {
+    validation::validate_general(report, general);
+    seams.info_box(messages::validation_title, messages::validation_text);
+
+    std::string error;
+    auto rows = input::FicheRows::open(workbook, error);
+    if (!rows) return fail(seams, messages::unreadable_input_title, error);
+    input::FicheRow row;
+    while (rows->next(row)) validation::validate_row(report, row);
+    if (!rows->error().empty()) return fail(seams, messages::unreadable_input_title, rows->error());
+    if (report.write_failed) return fail(seams, messages::report_title, report.failure);
+    return std::nullopt;
+}
+
+// Builds the declaration into a temporary file beside the XML file and appends the print
+// lines. Returns nullopt when the document is complete in `xml` (not yet committed);
+// `print_ok` tells whether every print line was kept.
+std::optional<RunOutcome> build_outputs(const xlsx::Workbook& workbook,
+                                        const input::GeneralData& general,
+                                        output::SafeFile& xml, xlsx::RowAppender& print,
+                                        bool& print_ok, RunState& state, const Seams& seams) {
+    std::string text;
+    text.reserve(xml_flush_size + (1 << 14));
+    output::open_document(text, general);
+
+    std::string error;
+    auto rows = input::FicheRows::open(workbook, error);
+    if (!rows) return fail(seams, messages::unreadable_input_title, error);
+
+    output::ControlTotals totals;
+    output::Lijn lijn = output::init_lijn();
+    input::FicheRow row;
+    print_ok = true;
+    while (rows->next(row)) {
+        const std::int64_t volgnr = totals.n + 1;
+        output::FicheAmounts amounts;
+        if (!output::compute_fiche_amounts(row, amounts) ||
+            !output::add_to_totals(totals, volgnr, amounts)) {
+            state.Fout = true;
+            return fail(seams, messages::totals_title, messages::totals_text);
+        }
+        output::append_fiche_record(text, general, row, volgnr, amounts);
+        output::fill_lijn(lijn, general, row, volgnr, amounts);
+        print_ok = print_ok && print.append(lijn);
+        if (text.size() >= xml_flush_size) {
+            xml.write(text);
+            text.clear();
+        }
+    }
+    if (!rows->error().empty()) return fail(seams, messages::unreadable_input_title, rows->error());
+    output::close_document(text, general, totals);
+    xml.write(text);
+    return std::nullopt;
+}
+
+}  // namespace
+
+RunOutcome run_conversion(RunState& state, const Seams& seams) {
+    const Date today = seams.today();
+    const Paths paths = paths_of(state.filename);
+    settings::debug_line("path >>>>>>>>>>>>>>>>>>>> %s", paths.folder);
+    settings::debug_line("inputfile >>>>>>>>>>>>>>>>>>>> %s", paths.file_name);
+    settings::debug_line("loglevel  >>>>>>>>>>>>>>>>>>>> %s", state.loglevel);
+
+    std::error_code ec;
+    std::filesystem::current_path(utf8_path(paths.folder), ec);
+    if (ec) return fail(seams, messages::folder_title, "De map " + paths.folder + " kan niet geopend worden.");
+
+    std::string error;
+    auto workbook = xlsx::Workbook::open(utf8_path(state.filename), error);
+    if (!workbook) return fail(seams, messages::unreadable_input_title, error);
+    if (workbook->sheet_count() < 2) return fail(seams, messages::unreadable_input_title, messages::too_few_sheets_text);
+
+    auto print = xlsx::RowAppender::open(utf8_path(paths.print_template), utf8_path(paths.folder), error);
+    if (!print) return fail(seams, messages::unreadable_template_title, error);
+
+    input::GeneralData general;
+    general.v0011_aanmaakdatum = input::date_text(today.year, today.month, today.day);
+    settings::debug_line("v0011_aanmaakdatum %s", general.v0011_aanmaakdatum);
+    if (!input::read_general_data(*workbook, general, error))
+        return fail(seams, messages::unreadable_input_title, error);
+    settings::debug_line("Value of inkomstenjaar: %s", input::value_text(general.v0002_inkomstenjaar));
+    settings::debug_line("Value of v0010_bestandtype: %s", input::value_text(general.v0010_bestandtype));
+
+    validation::ErrorReport report{utf8_path(paths.report), &state.Fout};
+    if (!validation::remove_stale_report(report, error)) return fail(seams, messages::report_title, error);
+
+    if (auto stop = check_workbook(*workbook, general, report, seams)) return *stop;
+    if (state.Fout) {
+        seams.error_box(messages::errors_title, messages::errors_text);
+        seams.pause(2);
+        return RunOutcome::input_errors;
+    }
+
+    output::SafeFile xml(utf8_path(paths.xml));
+    bool print_ok = true;
+    if (auto stop = build_outputs(*workbook, general, xml, *print, print_ok, state, seams)) return *stop;
+    if (settings::debug_enabled()) {
+        xml.flush();
+        settings::debug_line_from_file("result  %s", xml.temp_path());
+    }
+    settings::debug_line("Fout: -> %s", state.Fout ? "True" : "False");
+    if (!xml.commit()) {
+        state.Fout = true;
+        return fail(seams, messages::write_failed_title, paths.xml);
+    }
+    // A print line that could not be kept fails the save like a file in use would.
+    if (!print_ok || !print->save(utf8_path(paths.print_workbook), error)) {
+        state.Fout = true;
+        return fail(seams, messages::write_failed_title, paths.print_workbook);
+    }
+    seams.info_box(messages::done_title, paths.xml + "\n\n" + paths.print_workbook);
+    return RunOutcome::converted;
+}
+
+}  // namespace app
