@@ -22,6 +22,11 @@ public:
     // Appends text; line feeds become the platform's line ends (CR LF on Windows).
     void write(std::string_view text);
 
+    // Pushes what was written so far to the temporary file (so it can be read back).
+    void flush() {
+        if (file_) std::fflush(file_);
+    }
+
     // Flushes, closes and renames the temporary file over the target. False on any
     // failure, in which case the target is untouched and the temporary file is gone.
     bool commit();
