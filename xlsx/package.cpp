@@ -1,0 +1,147 @@
+#include "xlsx/package.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+
+#include "xlsx/limits.h"
+#include "xlsx/messages.h"
+
+namespace xlsx {
+
+namespace {
+
+// libzip takes a narrow path; on Windows it reads it as UTF-8.
+std::string native_path(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+#else
+    return path.string();
+#endif
+}
+
+// The first bytes of an OLE2 compound file: an old binary .xls, or an encrypted xlsx,
+// which Excel wraps in the same container.
+constexpr std::array<unsigned char, 4> ole_signature = {0xD0, 0xCF, 0x11, 0xE0};
+
+enum class Signature { unreadable, ole, other };
+
+Signature file_signature(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Signature::unreadable;
+    std::array<char, 4> head{};
+    in.read(head.data(), head.size());
+    if (in.gcount() == static_cast<std::streamsize>(head.size()) &&
+        std::equal(head.begin(), head.end(), ole_signature.begin(),
+                   [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; }))
+        return Signature::ole;
+    return Signature::other;
+}
+
+bool too_inflated(std::uint64_t inflated, std::uint64_t stored) {
+    return inflated > limits::ratio_floor_bytes && inflated / limits::max_inflate_ratio > stored;
+}
+
+std::string read_error(const std::string& name, int code) {
+    if (code == ZIP_ER_CRC) return message::damaged_part(name, "klopt niet met zijn controlegetal");
+    if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD) return message::part_protected(name);
+    if (code == ZIP_ER_COMPNOTSUPP || code == ZIP_ER_ENCRNOTSUPP)
+        return message::damaged_part(name, "is op een onbekende manier ingepakt");
+    return message::damaged_part(name, "kan niet gelezen worden");
+}
+
+}  // namespace
+
+void Package::Closer::operator()(zip* archive) const { zip_discard(archive); }
+
+std::optional<Package> Package::open(const std::filesystem::path& path, std::string& error) {
+    switch (file_signature(path)) {
+        case Signature::unreadable: error = message::cannot_open(path); return std::nullopt;
+        case Signature::ole: error = message::old_or_protected(); return std::nullopt;
+        case Signature::other: break;
+    }
+    int code = 0;
+    zip* archive = zip_open(native_path(path).c_str(), ZIP_RDONLY, &code);
+    if (!archive) {
+        error = (code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_MEMORY)
+                    ? message::cannot_open(path)
+                    : message::not_a_zip(path);
+        return std::nullopt;
+    }
+    return Package(archive);
+}
+
+std::optional<std::string> Package::find(std::string_view name) const {
+    const std::string wanted(name);
+    zip_int64_t index = zip_name_locate(handle(), wanted.c_str(), ZIP_FL_ENC_GUESS);
+    if (index < 0) index = zip_name_locate(handle(), wanted.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+    if (index < 0) return std::nullopt;
+    const char* stored = zip_get_name(handle(), static_cast<zip_uint64_t>(index), ZIP_FL_ENC_GUESS);
+    if (!stored) return std::nullopt;
+    return std::string(stored);
+}
+
+void EntryReader::Closer::operator()(zip_file* file) const { zip_fclose(file); }
+
+std::optional<EntryReader> EntryReader::open(const Package& package, const std::string& name,
+                                             PartLimits limits, std::string& error) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat(package.handle(), name.c_str(), 0, &stat) != 0) {
+        error = message::missing_part(name);
+        return std::nullopt;
+    }
+    // Refuse before inflating a byte when the stated sizes already give it away.
+    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > limits.max_bytes) {
+        error = message::part_too_large(name, limits.max_bytes);
+        return std::nullopt;
+    }
+    const std::uint64_t stored = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
+    if (limits.check_ratio && (stat.valid & ZIP_STAT_SIZE) && too_inflated(stat.size, stored)) {
+        error = message::part_inflates_suspiciously(name);
+        return std::nullopt;
+    }
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
+        error = message::part_protected(name);
+        return std::nullopt;
+    }
+    zip_file* file = zip_fopen_index(package.handle(), stat.index, 0);
+    if (!file) {
+        error = read_error(name, zip_error_code_zip(zip_get_error(package.handle())));
+        return std::nullopt;
+    }
+    return EntryReader(file, name, limits, stored);
+}
+
+std::optional<std::size_t> EntryReader::read(char* buffer, std::size_t size, std::string& error) {
+    // The stated size may lie: count what really comes out and stop past the caps.
+    const zip_int64_t count = zip_fread(file_.get(), buffer, size);
+    if (count < 0) {
+        error = read_error(name_, zip_error_code_zip(zip_file_get_error(file_.get())));
+        return std::nullopt;
+    }
+    read_bytes_ += static_cast<std::uint64_t>(count);
+    if (read_bytes_ > limits_.max_bytes) {
+        error = message::part_too_large(name_, limits_.max_bytes);
+        return std::nullopt;
+    }
+    if (limits_.check_ratio && too_inflated(read_bytes_, stored_bytes_)) {
+        error = message::part_inflates_suspiciously(name_);
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(count);
+}
+
+bool EntryReader::finish(std::string& error) {
+    const int code = zip_fclose(file_.release());
+    if (code != 0) {
+        error = read_error(name_, code);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace xlsx

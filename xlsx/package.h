@@ -1,0 +1,72 @@
+// The zip package of a workbook: an owned archive handle, and reads of its entries in
+// chunks that stop at a size cap, refuse inflation bombs and report CRC errors.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct zip;
+struct zip_file;
+
+namespace xlsx {
+
+// How much one entry may inflate to, and whether its inflated/stored ratio is checked
+// (not for worksheets, whose repetitive rows compress extremely well).
+struct PartLimits {
+    std::uint64_t max_bytes = 0;
+    bool check_ratio = true;
+};
+
+class Package {
+public:
+    // Opens the zip file at `path`. Recognises an OLE2 file (old .xls, or an xlsx that
+    // is password-protected) and says so.
+    static std::optional<Package> open(const std::filesystem::path& path, std::string& error);
+
+    // The entry's name as the archive stores it: `name` exactly, else the one entry that
+    // differs from it only in case (some writers change case in their relationships).
+    std::optional<std::string> find(std::string_view name) const;
+
+    zip* handle() const { return archive_.get(); }
+
+private:
+    struct Closer {
+        void operator()(zip* archive) const;
+    };
+    explicit Package(zip* archive) : archive_(archive) {}
+    std::unique_ptr<zip, Closer> archive_;
+};
+
+// One entry of a package being inflated. Must not outlive the Package.
+class EntryReader {
+public:
+    static std::optional<EntryReader> open(const Package& package, const std::string& name,
+                                           PartLimits limits, std::string& error);
+
+    // Reads up to `size` bytes into `buffer`: the count read, 0 at the end of the entry,
+    // or nothing on an error (then `error` says what).
+    std::optional<std::size_t> read(char* buffer, std::size_t size, std::string& error);
+
+    // Closes the entry after its last byte was read; false when libzip reports an error
+    // only then (a CRC mismatch).
+    bool finish(std::string& error);
+
+private:
+    struct Closer {
+        void operator()(zip_file* file) const;
+    };
+    EntryReader(zip_file* file, std::string name, PartLimits limits, std::uint64_t stored_bytes)
+        : file_(file), name_(std::move(name)), limits_(limits), stored_bytes_(stored_bytes) {}
+
+    std::unique_ptr<zip_file, Closer> file_;
+    std::string name_;
+    PartLimits limits_;
+    std::uint64_t stored_bytes_ = 0;
+    std::uint64_t read_bytes_ = 0;
+};
+
+}  // namespace xlsx

@@ -1,0 +1,75 @@
+#include "xlsx/shared_strings.h"
+
+#include "xlsx/limits.h"
+#include "xlsx/messages.h"
+#include "xlsx/xml_parser.h"
+
+namespace xlsx {
+
+static_assert(limits::shared_string_bytes <= UINT32_MAX, "string offsets are 32 bits");
+
+class SharedStringsHandler : public XmlHandler {
+public:
+    explicit SharedStringsHandler(SharedStrings& out) : out_(out) {}
+    void attach(XmlParser& parser) { parser_ = &parser; }
+
+    void start(std::string_view name, const XML_Char**) override {
+        if (name == "si") {
+            in_item_ = true;
+        } else if (name == "rPh") {
+            ++phonetic_depth_;
+        } else if (name == "t" && in_item_ && phonetic_depth_ == 0) {
+            in_text_ = true;
+        }
+    }
+
+    void end(std::string_view name) override {
+        if (name == "si") {
+            in_item_ = false;
+            if (out_.ends_.size() >= limits::shared_string_count) {
+                parser_->fail(message::damaged_part(parser_->part(), "bevat te veel teksten"));
+                return;
+            }
+            out_.ends_.push_back(static_cast<std::uint32_t>(out_.text_.size()));
+        } else if (name == "rPh") {
+            --phonetic_depth_;
+        } else if (name == "t") {
+            in_text_ = false;
+        }
+    }
+
+    void text(std::string_view text) override {
+        if (!in_text_) return;
+        if (out_.text_.size() + text.size() > limits::shared_string_bytes) {
+            parser_->fail(message::damaged_part(parser_->part(), "bevat te veel tekst"));
+            return;
+        }
+        out_.text_.append(text);
+    }
+
+    void finish() {
+        out_.text_.shrink_to_fit();
+        out_.ends_.shrink_to_fit();
+    }
+
+private:
+    SharedStrings& out_;
+    XmlParser* parser_ = nullptr;
+    bool in_item_ = false;
+    bool in_text_ = false;
+    int phonetic_depth_ = 0;
+};
+
+bool read_shared_strings(const Package& package, const std::string& part, SharedStrings& out,
+                         std::string& error) {
+    out = SharedStrings();
+    SharedStringsHandler handler(out);
+    XmlParser parser(handler, part);
+    handler.attach(parser);
+    if (!parse_entry(package, part, PartLimits{limits::shared_strings_part_bytes, true}, parser, error))
+        return false;
+    handler.finish();
+    return true;
+}
+
+}  // namespace xlsx
