@@ -1,0 +1,99 @@
+#include "input/fiche_row.h"
+
+#include "xlsx/workbook.h"
+
+namespace input {
+
+const std::array<std::string_view, maxcols> fiche_field_ids = {
+    "f2011_nationaalnr",
+    "f2013_naam",
+    "f2114_voornamen",
+    "f2015_adres",
+    "f2016_postcodebelgisch",
+    "f2017_gemeente",
+    "f2018_landwoonplaats",
+    "f2012_geboortedatum",
+    "f2105_birthplace",
+    "f2112_buitenlandspostnummer",
+    "f10_2109_fiscaalidentificat",
+    "f10_2055_datumvanindienstt",
+    "f10_2056_datumvanvertrek",
+    "f10_2041_overheidspersoneel",
+    "f10_2058_km",
+    "f10_2071_totalevergoeding",
+    "f10_2086_openbaargemeenschap",
+    "f10_2088_andervervoermiddel",
+    "f10_2060_gewonebezoldiginge",
+    "f10_2074_bedrijfsvoorheffing",
+    "f10_2099_aard",
+    "f10_2076_voordelenaardbedrag",
+    "f10_2078_compensationamountwithoutstandards",
+    "f10_2201_compensationwithdocuments",
+    "f10_2200_compensationwithstandards",
+};
+
+// The stream of sheet rows plus one row read ahead: the sheet only lists rows that hold
+// cells, so a read-ahead row with a higher number means the rows before it are empty.
+struct FicheRowsState {
+    explicit FicheRowsState(xlsx::SheetStream sheet) : stream(std::move(sheet)) {}
+
+    xlsx::SheetStream stream;
+    xlsx::Row ahead;
+    bool has_ahead = false;
+    bool at_end = false;
+    std::uint32_t next_number = first_data_row;
+    std::string error;
+};
+
+FicheRows::FicheRows(std::unique_ptr<FicheRowsState> state) : state_(std::move(state)) {}
+FicheRows::FicheRows(FicheRows&&) noexcept = default;
+FicheRows& FicheRows::operator=(FicheRows&&) noexcept = default;
+FicheRows::~FicheRows() = default;
+
+std::optional<FicheRows> FicheRows::open(const xlsx::Workbook& workbook, std::string& error) {
+    if (workbook.sheet_count() < 2) {
+        error = "De werkmap bevat geen tweede werkblad met de fiches.";
+        return std::nullopt;
+    }
+    std::optional<xlsx::SheetStream> stream = workbook.stream_sheet(1, error);
+    if (!stream) return std::nullopt;
+    return FicheRows(std::make_unique<FicheRowsState>(std::move(*stream)));
+}
+
+bool FicheRows::next(FicheRow& row) {
+    if (!state_) return false;
+    FicheRowsState& s = *state_;
+    // Read ahead past the header rows (and anything not above the rows already given).
+    while (!s.has_ahead && !s.at_end) {
+        if (!s.stream.next(s.ahead)) {
+            s.at_end = true;
+            s.error = s.stream.error();
+        } else if (s.ahead.number >= s.next_number) {
+            s.has_ahead = true;
+        }
+    }
+    if (!s.has_ahead) return false;  // past the last row, or the sheet could not be read
+
+    // Each value is assigned once, so a text over a text keeps the buffer it had.
+    std::array<const CellValue*, maxcols> source{};
+    if (s.ahead.number == s.next_number) {
+        for (const xlsx::Cell& cell : s.ahead.cells)
+            if (cell.column >= 1 && cell.column <= maxcols) source[cell.column - 1] = &cell.value;
+        s.has_ahead = false;
+    }
+    for (std::size_t i = 0; i < maxcols; ++i) {
+        if (source[i] != nullptr)
+            row.values[i] = *source[i];
+        else
+            row.values[i] = std::monostate{};
+    }
+    row.rijnr = s.next_number++;
+    return true;
+}
+
+const std::string& FicheRows::error() const {
+    static const std::string none;
+    return state_ ? state_->error : none;
+}
+
+}  // namespace input

@@ -1,0 +1,74 @@
+#include "input/general_data.h"
+
+#include "xlsx/workbook.h"
+
+namespace input {
+
+// Column C of the general sheet: the row of each cell and the member it feeds.
+const GeneralCell general_cells[13] = {
+    {3, &GeneralData::v0002_inkomstenjaar},
+    {4, &GeneralData::v0010_bestandtype},
+    {5, &GeneralData::v0012_sequentieelnr},
+    {9, &GeneralData::v0014_naam},
+    {10, &GeneralData::v0015_adres},
+    {11, &GeneralData::v0016_postcode},
+    {12, &GeneralData::v0017_gemeente},
+    {13, &GeneralData::v0018_telefoonnummer},
+    {14, &GeneralData::v0024_nationaalnr},
+    {19, &GeneralData::v0021_contactpersoon},
+    {20, &GeneralData::v0023_emailadres},
+    {21, &GeneralData::v0030_nationaalnummer},
+    {25, &GeneralData::a1007_division},
+};
+
+namespace {
+
+constexpr std::uint32_t general_column = 3;  // C
+constexpr std::uint32_t last_general_row = 25;
+
+void append_two_digits(std::string& out, int value) {
+    out.push_back(static_cast<char>('0' + (value / 10) % 10));
+    out.push_back(static_cast<char>('0' + value % 10));
+}
+
+}  // namespace
+
+std::string date_text(int year, int month, int day) {
+    std::string text;
+    text.reserve(10);
+    append_two_digits(text, day);
+    text.push_back('-');
+    append_two_digits(text, month);
+    text.push_back('-');
+    append_two_digits(text, year / 100);
+    append_two_digits(text, year % 100);
+    return text;
+}
+
+bool read_general_data(const xlsx::Workbook& workbook, GeneralData& out, std::string& error) {
+    for (const GeneralCell& cell : general_cells) out.*cell.member = CellValue{};
+    if (workbook.sheet_count() < 1) {
+        error = "De werkmap bevat geen werkblad met de algemene gegevens.";
+        return false;
+    }
+    std::optional<xlsx::SheetStream> stream = workbook.stream_sheet(0, error);
+    if (!stream) return false;
+
+    // Rows come in ascending order, so nothing after row 25 can matter.
+    xlsx::Row row;
+    while (stream->next(row)) {
+        if (row.number > last_general_row) return true;
+        for (const GeneralCell& cell : general_cells) {
+            if (static_cast<std::uint32_t>(cell.row) != row.number) continue;
+            for (const xlsx::Cell& c : row.cells)
+                if (c.column == general_column) out.*cell.member = c.value;
+        }
+    }
+    if (!stream->error().empty()) {
+        error = stream->error();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace input

@@ -1,0 +1,494 @@
+#include "output/declaration.h"
+
+#include <limits>
+#include <optional>
+
+#include "input/conversions.h"
+#include "settings/debug_log.h"
+
+namespace output {
+
+using input::CellValue;
+using input::FicheRow;
+using input::GeneralData;
+
+namespace {
+
+// ---- writing lines ------------------------------------------------------------------
+
+void append_line(std::string& out, std::string_view text) {
+    out.append(text);
+    out.push_back('\n');
+}
+
+void append_start_tag(std::string& out, std::string_view name) {
+    out.push_back('<');
+    out.append(name);
+    out.append(">\n");
+}
+
+void append_end_tag(std::string& out, std::string_view name) {
+    out.append("</");
+    out.append(name);
+    out.append(">\n");
+}
+
+// One text element on its own line; the text is escaped here.
+void append_element(std::string& out, std::string_view name, std::string_view text) {
+    out.push_back('<');
+    out.append(name);
+    out.push_back('>');
+    append_escaped(out, text);
+    out.append("</");
+    out.append(name);
+    out.append(">\n");
+}
+
+void append_integer_element(std::string& out, std::string_view name, std::int64_t value) {
+    append_element(out, name, std::to_string(value));
+}
+
+// ---- the employer name --------------------------------------------------------------
+
+constexpr std::size_t naamnl1_length = 28;
+constexpr std::size_t naamnl2_end = 41;
+
+// Byte offset after the first `count` code points of UTF-8 `text` (or its size). A code
+// point starts at every byte that is not a continuation byte 10xxxxxx.
+std::size_t code_point_offset(std::string_view text, std::size_t count) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (seen == count) return i;
+        ++seen;
+    }
+    return text.size();
+}
+
+// ---- checked sums -------------------------------------------------------------------
+
+bool checked_add(std::int64_t& sum, std::int64_t value) {
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    if ((value > 0 && sum > max - value) || (value < 0 && sum < min - value)) return false;
+    sum += value;
+    return true;
+}
+
+// ---- the sending and declaration records --------------------------------------------
+
+// Where an item of the general part of the document takes its text from.
+enum class General {
+    start_tag,
+    end_tag,
+    cell,            // value text of a general-sheet cell
+    cell_if_filled,  // the same, left out when the cell is not filled
+    fixed,           // a text the system supplies
+    run_date,        // v0011_aanmaakdatum
+    name_part1,      // a1011_naamnl1: the first 28 characters of C9
+    name_part2,      // a1012_naamnl2: characters 29 to 41, only for longer names
+};
+
+struct GeneralItem {
+    General kind;
+    const char* name;
+    CellValue GeneralData::*cell = nullptr;
+    const char* fixed = nullptr;
+};
+
+constexpr GeneralItem tag(General kind, const char* name) { return {kind, name}; }
+constexpr GeneralItem cell(const char* name, CellValue GeneralData::*member) {
+    return {General::cell, name, member};
+}
+constexpr GeneralItem fixed(const char* name, const char* text) {
+    return {General::fixed, name, nullptr, text};
+}
+
+const GeneralItem opening_items[] = {
+    tag(General::start_tag, "Verzendingen"),
+    tag(General::start_tag, "Verzending"),
+    cell("v0002_inkomstenjaar", &GeneralData::v0002_inkomstenjaar),
+    cell("v0010_bestandtype", &GeneralData::v0010_bestandtype),
+    tag(General::run_date, "v0011_aanmaakdatum"),
+    cell("v0012_sequentieelnr", &GeneralData::v0012_sequentieelnr),
+    cell("v0014_naam", &GeneralData::v0014_naam),
+    cell("v0015_adres", &GeneralData::v0015_adres),
+    cell("v0016_postcode", &GeneralData::v0016_postcode),
+    cell("v0017_gemeente", &GeneralData::v0017_gemeente),
+    cell("v0018_telefoonnummer", &GeneralData::v0018_telefoonnummer),
+    cell("v0021_contactpersoon", &GeneralData::v0021_contactpersoon),
+    fixed("v0022_taalcode", input::v0022_taalcode),
+    cell("v0023_emailadres", &GeneralData::v0023_emailadres),
+    cell("v0024_nationaalnr", &GeneralData::v0024_nationaalnr),
+    fixed("v0025_typeenvoi", input::v0025_typeenvoi),
+    fixed("v0028_landwoonplaats", input::v0028_landwoonplaats),
+    {General::cell_if_filled, "v0030_nationaalnummer", &GeneralData::v0030_nationaalnummer},
+    tag(General::start_tag, "Aangiften"),
+    tag(General::start_tag, "Aangifte"),
+    cell("a1002_inkomstenjaar", &GeneralData::v0002_inkomstenjaar),
+    cell("a1005_registratienummer", &GeneralData::v0024_nationaalnr),
+    cell("a1007_division", &GeneralData::a1007_division),
+    {General::name_part1, "a1011_naamnl1", &GeneralData::v0014_naam},
+    {General::name_part2, "a1012_naamnl2", &GeneralData::v0014_naam},
+    cell("a1013_adresnl", &GeneralData::v0015_adres),
+    cell("a1014_postcodebelgisch", &GeneralData::v0016_postcode),
+    cell("a1015_gemeente", &GeneralData::v0017_gemeente),
+    fixed("a1016_landwoonplaats", input::a1016_landwoonplaats),
+    cell("a1017_telefoonnummer", &GeneralData::v0018_telefoonnummer),
+    cell("a1019_contactpersoon", &GeneralData::v0021_contactpersoon),
+    fixed("a1020_taalcode", input::a1020_taalcode),
+    cell("a1038_emailadres", &GeneralData::v0023_emailadres),
+    tag(General::start_tag, "Opgaven"),
+    tag(General::start_tag, "Opgave32510"),
+};
+
+void append_general_item(std::string& out, const GeneralData& general, const GeneralItem& item) {
+    switch (item.kind) {
+    case General::start_tag:
+        append_start_tag(out, item.name);
+        return;
+    case General::end_tag:
+        append_end_tag(out, item.name);
+        return;
+    case General::cell:
+        append_element(out, item.name, input::value_text(general.*item.cell));
+        return;
+    case General::cell_if_filled:
+        if (input::filled(general.*item.cell))
+            append_element(out, item.name, input::value_text(general.*item.cell));
+        return;
+    case General::fixed:
+        append_element(out, item.name, item.fixed);
+        return;
+    case General::run_date:
+        append_element(out, item.name, general.v0011_aanmaakdatum);
+        return;
+    case General::name_part1:
+    case General::name_part2: {
+        // Cut on the cell's own text, then escape each part on its own, so that an "&"
+        // near the cut never splits an escape.
+        const std::string name = input::value_text(general.*item.cell);
+        const std::size_t cut = code_point_offset(name, naamnl1_length);
+        if (item.kind == General::name_part1) {
+            append_element(out, item.name, std::string_view(name).substr(0, cut));
+        } else if (cut < name.size()) {
+            const std::size_t end = code_point_offset(name, naamnl2_end);
+            append_element(out, item.name, std::string_view(name).substr(cut, end - cut));
+        }
+        return;
+    }
+    }
+}
+
+// ---- the closing records ------------------------------------------------------------
+
+enum class Closing { end_tag, cell, fixed, total };
+
+struct ClosingItem {
+    Closing kind;
+    const char* name;
+    CellValue GeneralData::*cell = nullptr;
+    const char* fixed = nullptr;
+    std::int64_t (*total)(const ControlTotals&) = nullptr;
+};
+
+// n is a count of sheet rows, far from the end of the int64 range.
+std::int64_t aantalrecords(const ControlTotals& t) { return t.n + 2; }
+std::int64_t totaalaantalrecords(const ControlTotals& t) { return t.n + 4; }
+std::int64_t sequence_sum(const ControlTotals& t) { return t.r8011_controletotaal; }
+std::int64_t control_sum(const ControlTotals& t) { return t.r8012_controletotaal; }
+std::int64_t withholding_sum(const ControlTotals& t) { return t.r8013_totaalvoorheffingen; }
+
+const ClosingItem closing_items[] = {
+    {Closing::end_tag, "Opgave32510"},
+    {Closing::end_tag, "Opgaven"},
+    {Closing::cell, "r8002_inkomstenjaar", &GeneralData::v0002_inkomstenjaar},
+    {Closing::cell, "r8005_registratienummer", &GeneralData::v0024_nationaalnr},
+    {Closing::cell, "r8007_division", &GeneralData::a1007_division},
+    {Closing::total, "r8010_aantalrecords", nullptr, nullptr, aantalrecords},
+    {Closing::total, "r8011_controletotaal", nullptr, nullptr, sequence_sum},
+    {Closing::total, "r8012_controletotaal", nullptr, nullptr, control_sum},
+    {Closing::total, "r8013_totaalvoorheffingen", nullptr, nullptr, withholding_sum},
+    {Closing::end_tag, "Aangifte"},
+    {Closing::end_tag, "Aangiften"},
+    {Closing::cell, "r9002_inkomstenjaar", &GeneralData::v0002_inkomstenjaar},
+    {Closing::fixed, "r9010_aantallogbestanden", nullptr, input::r9010_aantallogbestanden},
+    {Closing::total, "r9011_totaalaantalrecords", nullptr, nullptr, totaalaantalrecords},
+    {Closing::total, "r9012_controletotaal", nullptr, nullptr, sequence_sum},
+    {Closing::total, "r9013_controletotaal", nullptr, nullptr, control_sum},
+    {Closing::total, "r9014_controletotaal", nullptr, nullptr, withholding_sum},
+    {Closing::end_tag, "Verzending"},
+    {Closing::end_tag, "Verzendingen"},
+};
+
+// ---- the fiche record ---------------------------------------------------------------
+
+enum class Fiche {
+    general,          // value text of a general-sheet cell
+    fixed,            // a text the system supplies
+    volgnr,           // the record's sequence number
+    text,             // value text of the row's cell, always written
+    text_if_filled,   // value text, only when the cell is filled
+    national_number,  // national number text, only when filled
+    date,             // write_date, only when filled
+    km,               // roundkm, only when filled
+    cents_if_filled,  // the cents of the cell, only when filled
+    computed,         // a total in cents, always written
+};
+
+struct FicheItem {
+    Fiche kind;
+    const char* name;
+    std::size_t pos = 0;
+    std::int64_t FicheAmounts::*cents = nullptr;
+    CellValue GeneralData::*cell = nullptr;
+    const char* fixed = nullptr;
+};
+
+constexpr FicheItem from_general(const char* name, CellValue GeneralData::*member) {
+    return {Fiche::general, name, 0, nullptr, member};
+}
+constexpr FicheItem from_system(const char* name, const char* text) {
+    return {Fiche::fixed, name, 0, nullptr, nullptr, text};
+}
+constexpr FicheItem from_row(Fiche kind, const char* name, std::size_t pos) {
+    return {kind, name, pos};
+}
+constexpr FicheItem amount(const char* name, std::size_t pos, std::int64_t FicheAmounts::*cents) {
+    return {Fiche::cents_if_filled, name, pos, cents};
+}
+constexpr FicheItem computed(const char* name, std::int64_t FicheAmounts::*cents) {
+    return {Fiche::computed, name, 0, cents};
+}
+
+using namespace input;  // the position constants
+
+const FicheItem fiche_items[] = {
+    from_general("f2002_inkomstenjaar", &GeneralData::v0002_inkomstenjaar),
+    from_general("f2005_registratienummer", &GeneralData::v0024_nationaalnr),
+    from_general("f2007_division", &GeneralData::a1007_division),
+    from_system("f2008_typefiche", f2008_typefiche),
+    {Fiche::volgnr, "f2009_volgnummer"},
+    from_row(Fiche::national_number, "f2011_nationaalnr", pos_f2011_nationaalnr),
+    from_row(Fiche::date, "f2012_geboortedatum", pos_f2012_geboortedatum),
+    from_row(Fiche::text, "f2013_naam", pos_f2013_naam),
+    from_row(Fiche::text, "f2015_adres", pos_f2015_adres),
+    from_row(Fiche::text_if_filled, "f2016_postcodebelgisch", pos_f2016_postcodebelgisch),
+    from_row(Fiche::text, "f2017_gemeente", pos_f2017_gemeente),
+    from_row(Fiche::text, "f2018_landwoonplaats", pos_f2018_landwoonplaats),
+    from_system("f2027_taalcode", f2027_taalcode),
+    from_system("f2028_typetraitement", f2028_typetraitement),
+    from_system("f2029_enkelopgave325", f2029_enkelopgave325),
+    from_row(Fiche::text_if_filled, "f2105_birthplace", pos_f2105_birthplace),
+    from_row(Fiche::text_if_filled, "f2112_buitenlandspostnummer", pos_f2112_buitenlandspostnummer),
+    from_row(Fiche::text, "f2114_voornamen", pos_f2114_voornamen),
+    from_row(Fiche::text_if_filled, "f10_2041_overheidspersoneel", pos_f10_2041_overheidspersoneel),
+    from_row(Fiche::date, "f10_2055_datumvanindienstt", pos_f10_2055_datumvanindienstt),
+    from_row(Fiche::date, "f10_2056_datumvanvertrek", pos_f10_2056_datumvanvertrek),
+    from_row(Fiche::km, "f10_2058_km", pos_f10_2058_km),
+    computed("f10_2059_totaalcontrole", &FicheAmounts::rek_f10_2059_totaalcontrole),
+    amount("f10_2060_gewonebezoldiginge", pos_f10_2060_gewonebezoldiginge,
+           &FicheAmounts::rek_f10_2060_gewonebezoldiginge),
+    computed("f10_2062_totaal", &FicheAmounts::rek_f10_2062_totaal),
+    amount("f10_2071_totalevergoeding", pos_f10_2071_totalevergoeding,
+           &FicheAmounts::rek_f10_2071_totalevergoeding),
+    amount("f10_2074_bedrijfsvoorheffing", pos_f10_2074_bedrijfsvoorheffing,
+           &FicheAmounts::rek_f10_2074_bedrijfsvoorheffing),
+    amount("f10_2076_voordelenaardbedrag", pos_f10_2076_voordelenaardbedrag,
+           &FicheAmounts::rek_f10_2076_voordelenaardbedrag),
+    computed("f10_2077_totaal", &FicheAmounts::rek_f10_2077_totaal),
+    amount("f10_2078_compensationamountwithoutstandards",
+           pos_f10_2078_compensationamountwithoutstandards,
+           &FicheAmounts::rek_f10_2078_compensationamountwithoutstandards),
+    amount("f10_2086_openbaargemeenschap", pos_f10_2086_openbaargemeenschap,
+           &FicheAmounts::rek_f10_2086_openbaargemeenschap),
+    amount("f10_2088_andervervoermiddel", pos_f10_2088_andervervoermiddel,
+           &FicheAmounts::rek_f10_2088_andervervoermiddel),
+    from_row(Fiche::text_if_filled, "f10_2099_aard", pos_f10_2099_aard),
+    from_row(Fiche::text_if_filled, "f10_2109_fiscaalidentificat", pos_f10_2109_fiscaalidentificat),
+    // The employer's withholding tax repeats column T.
+    amount("f10_2131_bedrijfsvoorheffingvanwerkgever", pos_f10_2074_bedrijfsvoorheffing,
+           &FicheAmounts::rek_f10_2074_bedrijfsvoorheffing),
+    amount("f10_2200_compensationwithstandards", pos_f10_2200_compensationwithstandards,
+           &FicheAmounts::rek_f10_2200_compensationwithstandards),
+    amount("f10_2201_compensationwithdocuments", pos_f10_2201_compensationwithdocuments,
+           &FicheAmounts::rek_f10_2201_compensationwithdocuments),
+};
+
+void append_fiche_item(std::string& out, const GeneralData& general, const FicheRow& row,
+                       std::int64_t volgnr, const FicheAmounts& amounts, const FicheItem& item) {
+    const CellValue& value = row.values[item.pos];
+    const bool always = item.kind == Fiche::general || item.kind == Fiche::fixed ||
+                        item.kind == Fiche::volgnr || item.kind == Fiche::text ||
+                        item.kind == Fiche::computed;
+    if (!always && !input::filled(value)) return;
+
+    switch (item.kind) {
+    case Fiche::general:
+        append_element(out, item.name, input::value_text(general.*item.cell));
+        return;
+    case Fiche::fixed:
+        append_element(out, item.name, item.fixed);
+        return;
+    case Fiche::volgnr:
+        append_integer_element(out, item.name, volgnr);
+        return;
+    case Fiche::text:
+    case Fiche::text_if_filled:
+        append_element(out, item.name, input::value_text(value));
+        return;
+    case Fiche::national_number:
+        append_element(out, item.name, input::national_number_text(value));
+        return;
+    case Fiche::date:
+        // Validation lets only dates through; anything else would show as itself.
+        if (const auto* date = std::get_if<input::DateTime>(&value))
+            append_element(out, item.name, input::write_date(*date));
+        else
+            append_element(out, item.name, input::value_text(value));
+        return;
+    case Fiche::km:
+        if (std::holds_alternative<std::int64_t>(value) || std::holds_alternative<double>(value))
+            append_integer_element(out, item.name, input::roundkm(value));
+        else
+            append_element(out, item.name, input::value_text(value));
+        return;
+    case Fiche::cents_if_filled:
+    case Fiche::computed:
+        append_integer_element(out, item.name, amounts.*item.cents);
+        return;
+    }
+}
+
+// The conversion order decides the order of the "getDecimalInt" log lines: the two sums
+// first (S, V, then Q, R), then the control total's own terms (P, T, W, Q, R), then the
+// two compensations outside every total (Y, X). Q and R are converted twice on purpose.
+struct Conversion {
+    std::size_t pos;
+    std::int64_t FicheAmounts::*cents;
+};
+
+const Conversion conversion_order[] = {
+    {pos_f10_2060_gewonebezoldiginge, &FicheAmounts::rek_f10_2060_gewonebezoldiginge},
+    {pos_f10_2076_voordelenaardbedrag, &FicheAmounts::rek_f10_2076_voordelenaardbedrag},
+    {pos_f10_2086_openbaargemeenschap, &FicheAmounts::rek_f10_2086_openbaargemeenschap},
+    {pos_f10_2088_andervervoermiddel, &FicheAmounts::rek_f10_2088_andervervoermiddel},
+    {pos_f10_2071_totalevergoeding, &FicheAmounts::rek_f10_2071_totalevergoeding},
+    {pos_f10_2074_bedrijfsvoorheffing, &FicheAmounts::rek_f10_2074_bedrijfsvoorheffing},
+    {pos_f10_2078_compensationamountwithoutstandards,
+     &FicheAmounts::rek_f10_2078_compensationamountwithoutstandards},
+    {pos_f10_2086_openbaargemeenschap, &FicheAmounts::rek_f10_2086_openbaargemeenschap},
+    {pos_f10_2088_andervervoermiddel, &FicheAmounts::rek_f10_2088_andervervoermiddel},
+    {pos_f10_2200_compensationwithstandards, &FicheAmounts::rek_f10_2200_compensationwithstandards},
+    {pos_f10_2201_compensationwithdocuments, &FicheAmounts::rek_f10_2201_compensationwithdocuments},
+};
+
+// The terms of f10_2059_totaalcontrole: the two sums and seven amounts, so that S, V, Q
+// and R count twice.
+constexpr std::int64_t FicheAmounts::*control_terms[] = {
+    &FicheAmounts::rek_f10_2062_totaal,
+    &FicheAmounts::rek_f10_2077_totaal,
+    &FicheAmounts::rek_f10_2060_gewonebezoldiginge,
+    &FicheAmounts::rek_f10_2071_totalevergoeding,
+    &FicheAmounts::rek_f10_2074_bedrijfsvoorheffing,
+    &FicheAmounts::rek_f10_2076_voordelenaardbedrag,
+    &FicheAmounts::rek_f10_2078_compensationamountwithoutstandards,
+    &FicheAmounts::rek_f10_2086_openbaargemeenschap,
+    &FicheAmounts::rek_f10_2088_andervervoermiddel,
+};
+
+struct AmountLine {
+    const char* format;
+    std::int64_t FicheAmounts::*cents;
+};
+
+const AmountLine amount_lines[] = {
+    {"rek_f10_2086_openbaargemeenschap %s", &FicheAmounts::rek_f10_2086_openbaargemeenschap},
+    {"rek_f10_2088_andervervoermiddel %s", &FicheAmounts::rek_f10_2088_andervervoermiddel},
+    {"rek_f10_2077_totaal %s", &FicheAmounts::rek_f10_2077_totaal},
+    {"rek_f10_2077_totaal %s", &FicheAmounts::rek_f10_2077_totaal},
+    {"rek_f10_2071_totalevergoeding %s", &FicheAmounts::rek_f10_2071_totalevergoeding},
+    {"rek_f10_2086_openbaargemeenschap %s", &FicheAmounts::rek_f10_2086_openbaargemeenschap},
+};
+
+}  // namespace
+
+void append_escaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+        case '&': out.append("&amp;"); break;
+        case '<': out.append("&lt;"); break;
+        case '>': out.append("&gt;"); break;
+        default: out.push_back(c);
+        }
+    }
+}
+
+void open_document(std::string& out, const GeneralData& general) {
+    append_line(out, R"(<?xml version="1.0" encoding="UTF-8"?>)");
+    for (const GeneralItem& item : opening_items) append_general_item(out, general, item);
+}
+
+bool compute_fiche_amounts(const FicheRow& row, FicheAmounts& amounts) {
+    amounts = FicheAmounts{};
+    for (const Conversion& conversion : conversion_order) {
+        const CellValue& value = row.values[conversion.pos];
+        if (input::filled(value)) amounts.*conversion.cents = input::getDecimalint(value);
+    }
+    amounts.bedrijfsvoorheffing_filled = input::filled(row.values[pos_f10_2074_bedrijfsvoorheffing]);
+
+    bool fits = true;
+    amounts.rek_f10_2062_totaal = amounts.rek_f10_2060_gewonebezoldiginge;
+    fits &= checked_add(amounts.rek_f10_2062_totaal, amounts.rek_f10_2076_voordelenaardbedrag);
+    amounts.rek_f10_2077_totaal = amounts.rek_f10_2086_openbaargemeenschap;
+    fits &= checked_add(amounts.rek_f10_2077_totaal, amounts.rek_f10_2088_andervervoermiddel);
+    amounts.rek_f10_2059_totaalcontrole = 0;
+    for (auto term : control_terms)
+        fits &= checked_add(amounts.rek_f10_2059_totaalcontrole, amounts.*term);
+
+    if (settings::debug_enabled())
+        for (const AmountLine& line : amount_lines)
+            settings::debug_line(line.format, std::to_string(amounts.*line.cents));
+    return fits;
+}
+
+void append_fiche_record(std::string& out, const GeneralData& general, const FicheRow& row,
+                         std::int64_t volgnr, const FicheAmounts& amounts) {
+    append_start_tag(out, "Fiche28110");
+    for (const FicheItem& item : fiche_items)
+        append_fiche_item(out, general, row, volgnr, amounts, item);
+    append_end_tag(out, "Fiche28110");
+}
+
+bool add_to_totals(ControlTotals& totals, std::int64_t volgnr, const FicheAmounts& amounts) {
+    ControlTotals next = totals;
+    bool fits = checked_add(next.n, 1);
+    fits &= checked_add(next.r8011_controletotaal, volgnr);
+    fits &= checked_add(next.r8012_controletotaal, amounts.rek_f10_2059_totaalcontrole);
+    if (amounts.bedrijfsvoorheffing_filled)
+        fits &= checked_add(next.r8013_totaalvoorheffingen, amounts.rek_f10_2074_bedrijfsvoorheffing);
+    if (!fits) return false;
+    totals = next;
+    return true;
+}
+
+void close_document(std::string& out, const GeneralData& general, const ControlTotals& totals) {
+    for (const ClosingItem& item : closing_items) {
+        switch (item.kind) {
+        case Closing::end_tag:
+            append_end_tag(out, item.name);
+            break;
+        case Closing::cell:
+            append_element(out, item.name, input::value_text(general.*item.cell));
+            break;
+        case Closing::fixed:
+            append_element(out, item.name, item.fixed);
+            break;
+        case Closing::total:
+            append_integer_element(out, item.name, item.total(totals));
+            break;
+        }
+    }
+}
+
+}  // namespace output

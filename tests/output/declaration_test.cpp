@@ -1,0 +1,508 @@
+#include "output/declaration.h"
+
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "settings/debug_log.h"
+#include "tests/support/zip_fixture.h"
+
+namespace {
+
+using input::CellValue;
+using input::DateTime;
+using input::FicheRow;
+using input::GeneralData;
+using namespace input;  // the position constants
+using output::FicheAmounts;
+
+CellValue text(const char* t) { return CellValue{std::string{t}}; }
+CellValue whole(std::int64_t v) { return CellValue{v}; }
+CellValue date(int y, int m, int d) { return CellValue{DateTime{y, m, d, 0, 0, 0, 0, true}}; }
+
+GeneralData example_general() {
+    GeneralData g;
+    g.v0002_inkomstenjaar = whole(2023);
+    g.v0010_bestandtype = text("BELCOTAX");
+    g.v0012_sequentieelnr = whole(1);
+    g.v0014_naam = text("Bakkerijgroep Lindeveld & Beukenhof Vzw");
+    g.v0015_adres = text("Kerkstraat 12");
+    g.v0016_postcode = whole(2000);
+    g.v0017_gemeente = text("Antwerpen");
+    g.v0018_telefoonnummer = text("03 234 56 78");
+    g.v0024_nationaalnr = text("0412345678");
+    g.v0021_contactpersoon = text("Dienst Lonen");
+    g.v0023_emailadres = text("lonen@bakkerij-lindeveld.be");
+    g.a1007_division = whole(1);
+    g.v0011_aanmaakdatum = date_text(2024, 2, 15);
+    return g;
+}
+
+FicheRow example_row4() {
+    FicheRow r;
+    r.rijnr = 4;
+    auto& v = r.values;
+    v[pos_f2011_nationaalnr] = whole(85010112345);
+    v[pos_f2013_naam] = text("Voorbeeld");
+    v[pos_f2114_voornamen] = text("Els");
+    v[pos_f2015_adres] = text("Molenstraat 5");
+    v[pos_f2016_postcodebelgisch] = whole(2000);
+    v[pos_f2017_gemeente] = text("Antwerpen");
+    v[pos_f2018_landwoonplaats] = whole(150);
+    v[pos_f2012_geboortedatum] = date(1985, 1, 1);
+    v[pos_f10_2058_km] = CellValue{12.5};
+    v[pos_f10_2071_totalevergoeding] = CellValue{231.25};
+    v[pos_f10_2086_openbaargemeenschap] = whole(150);
+    v[pos_f10_2060_gewonebezoldiginge] = CellValue{32500.55};
+    v[pos_f10_2074_bedrijfsvoorheffing] = CellValue{7250.1};
+    v[pos_f10_2099_aard] = text("A");
+    v[pos_f10_2076_voordelenaardbedrag] = whole(120);
+    return r;
+}
+
+FicheRow example_row5() {
+    FicheRow r;
+    r.rijnr = 5;
+    auto& v = r.values;
+    v[pos_f2013_naam] = text("Proefmans");
+    v[pos_f2114_voornamen] = text("Marc");
+    v[pos_f2015_adres] = text("Rue de la Gare 8");
+    v[pos_f2017_gemeente] = text("Rijsel");
+    v[pos_f2018_landwoonplaats] = whole(111);
+    v[pos_f2012_geboortedatum] = date(1990, 7, 15);
+    v[pos_f2105_birthplace] = text("Brugge");
+    v[pos_f2112_buitenlandspostnummer] = text("59000");
+    v[pos_f10_2109_fiscaalidentificat] = text("TIN4477120");
+    v[pos_f10_2055_datumvanindienstt] = date(2023, 3, 1);
+    v[pos_f10_2056_datumvanvertrek] = CellValue{DateTime{2023, 11, 30, 15, 45, 0, 0, true}};
+    v[pos_f10_2041_overheidspersoneel] = whole(0);
+    v[pos_f10_2088_andervervoermiddel] = CellValue{89.99};
+    v[pos_f10_2060_gewonebezoldiginge] = whole(21000);
+    v[pos_f10_2074_bedrijfsvoorheffing] = CellValue{4321.5};
+    v[pos_f10_2078_compensationamountwithoutstandards] = CellValue{60.4};
+    v[pos_f10_2201_compensationwithdocuments] = CellValue{25.5};
+    v[pos_f10_2200_compensationwithstandards] = whole(10);
+    return r;
+}
+
+// The whole document for `rows`, built the way the run builds it.
+std::string document(const GeneralData& general, const std::vector<FicheRow>& rows) {
+    std::string out;
+    output::open_document(out, general);
+    output::ControlTotals totals;
+    std::int64_t volgnr = 0;
+    for (const FicheRow& row : rows) {
+        ++volgnr;
+        output::FicheAmounts amounts;
+        EXPECT_TRUE(output::compute_fiche_amounts(row, amounts));
+        output::append_fiche_record(out, general, row, volgnr, amounts);
+        EXPECT_TRUE(output::add_to_totals(totals, volgnr, amounts));
+    }
+    output::close_document(out, general, totals);
+    return out;
+}
+
+// The lines of `text` that lie between the first line equal to `from` and the next line
+// equal to `to`, both excluded.
+std::vector<std::string> lines_between(const std::string& text, const std::string& from,
+                                       const std::string& to) {
+    std::vector<std::string> lines;
+    bool inside = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!inside) {
+            inside = line == from;
+        } else if (line == to) {
+            return lines;
+        } else {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// A row that passes for its required texts and holds no amount.
+FicheRow plain_row() {
+    FicheRow r;
+    r.values[pos_f2013_naam] = text("Naam");
+    r.values[pos_f2114_voornamen] = text("Voornaam");
+    r.values[pos_f2015_adres] = text("Straat 1");
+    r.values[pos_f2017_gemeente] = text("Gent");
+    r.values[pos_f2018_landwoonplaats] = whole(150);
+    return r;
+}
+
+const char* const worked_example = R"xml(<?xml version="1.0" encoding="UTF-8"?>
+<Verzendingen>
+<Verzending>
+<v0002_inkomstenjaar>2023</v0002_inkomstenjaar>
+<v0010_bestandtype>BELCOTAX</v0010_bestandtype>
+<v0011_aanmaakdatum>15-02-2024</v0011_aanmaakdatum>
+<v0012_sequentieelnr>1</v0012_sequentieelnr>
+<v0014_naam>Bakkerijgroep Lindeveld &amp; Beukenhof Vzw</v0014_naam>
+<v0015_adres>Kerkstraat 12</v0015_adres>
+<v0016_postcode>2000</v0016_postcode>
+<v0017_gemeente>Antwerpen</v0017_gemeente>
+<v0018_telefoonnummer>03 234 56 78</v0018_telefoonnummer>
+<v0021_contactpersoon>Dienst Lonen</v0021_contactpersoon>
+<v0022_taalcode>1</v0022_taalcode>
+<v0023_emailadres>lonen@bakkerij-lindeveld.be</v0023_emailadres>
+<v0024_nationaalnr>0412345678</v0024_nationaalnr>
+<v0025_typeenvoi>0</v0025_typeenvoi>
+<v0028_landwoonplaats>0</v0028_landwoonplaats>
+<Aangiften>
+<Aangifte>
+<a1002_inkomstenjaar>2023</a1002_inkomstenjaar>
+<a1005_registratienummer>0412345678</a1005_registratienummer>
+<a1007_division>1</a1007_division>
+<a1011_naamnl1>Bakkerijgroep Lindeveld &amp; Be</a1011_naamnl1>
+<a1012_naamnl2>ukenhof Vzw</a1012_naamnl2>
+<a1013_adresnl>Kerkstraat 12</a1013_adresnl>
+<a1014_postcodebelgisch>2000</a1014_postcodebelgisch>
+<a1015_gemeente>Antwerpen</a1015_gemeente>
+<a1016_landwoonplaats>0</a1016_landwoonplaats>
+<a1017_telefoonnummer>03 234 56 78</a1017_telefoonnummer>
+<a1019_contactpersoon>Dienst Lonen</a1019_contactpersoon>
+<a1020_taalcode>1</a1020_taalcode>
+<a1038_emailadres>lonen@bakkerij-lindeveld.be</a1038_emailadres>
+<Opgaven>
+<Opgave32510>
+<Fiche28110>
+<f2002_inkomstenjaar>2023</f2002_inkomstenjaar>
+<f2005_registratienummer>0412345678</f2005_registratienummer>
+<f2007_division>1</f2007_division>
+<f2008_typefiche>28110</f2008_typefiche>
+<f2009_volgnummer>1</f2009_volgnummer>
+<f2011_nationaalnr>85010112345</f2011_nationaalnr>
+<f2012_geboortedatum>01-01-1985</f2012_geboortedatum>
+<f2013_naam>Voorbeeld</f2013_naam>
+<f2015_adres>Molenstraat 5</f2015_adres>
+<f2016_postcodebelgisch>2000</f2016_postcodebelgisch>
+<f2017_gemeente>Antwerpen</f2017_gemeente>
+<f2018_landwoonplaats>150</f2018_landwoonplaats>
+<f2027_taalcode>1</f2027_taalcode>
+<f2028_typetraitement>0</f2028_typetraitement>
+<f2029_enkelopgave325>0</f2029_enkelopgave325>
+<f2114_voornamen>Els</f2114_voornamen>
+<f10_2058_km>13</f10_2058_km>
+<f10_2059_totaalcontrole>7302245</f10_2059_totaalcontrole>
+<f10_2060_gewonebezoldiginge>3250055</f10_2060_gewonebezoldiginge>
+<f10_2062_totaal>3262055</f10_2062_totaal>
+<f10_2071_totalevergoeding>23125</f10_2071_totalevergoeding>
+<f10_2074_bedrijfsvoorheffing>725010</f10_2074_bedrijfsvoorheffing>
+<f10_2076_voordelenaardbedrag>12000</f10_2076_voordelenaardbedrag>
+<f10_2077_totaal>15000</f10_2077_totaal>
+<f10_2086_openbaargemeenschap>15000</f10_2086_openbaargemeenschap>
+<f10_2099_aard>A</f10_2099_aard>
+<f10_2131_bedrijfsvoorheffingvanwerkgever>725010</f10_2131_bedrijfsvoorheffingvanwerkgever>
+</Fiche28110>
+<Fiche28110>
+<f2002_inkomstenjaar>2023</f2002_inkomstenjaar>
+<f2005_registratienummer>0412345678</f2005_registratienummer>
+<f2007_division>1</f2007_division>
+<f2008_typefiche>28110</f2008_typefiche>
+<f2009_volgnummer>2</f2009_volgnummer>
+<f2012_geboortedatum>15-07-1990</f2012_geboortedatum>
+<f2013_naam>Proefmans</f2013_naam>
+<f2015_adres>Rue de la Gare 8</f2015_adres>
+<f2017_gemeente>Rijsel</f2017_gemeente>
+<f2018_landwoonplaats>111</f2018_landwoonplaats>
+<f2027_taalcode>1</f2027_taalcode>
+<f2028_typetraitement>0</f2028_typetraitement>
+<f2029_enkelopgave325>0</f2029_enkelopgave325>
+<f2105_birthplace>Brugge</f2105_birthplace>
+<f2112_buitenlandspostnummer>59000</f2112_buitenlandspostnummer>
+<f2114_voornamen>Marc</f2114_voornamen>
+<f10_2041_overheidspersoneel>0</f10_2041_overheidspersoneel>
+<f10_2055_datumvanindienstt>01-03-2023</f10_2055_datumvanindienstt>
+<f10_2056_datumvanvertrek>30-11-2023</f10_2056_datumvanvertrek>
+<f10_2059_totaalcontrole>4656188</f10_2059_totaalcontrole>
+<f10_2060_gewonebezoldiginge>2100000</f10_2060_gewonebezoldiginge>
+<f10_2062_totaal>2100000</f10_2062_totaal>
+<f10_2074_bedrijfsvoorheffing>432150</f10_2074_bedrijfsvoorheffing>
+<f10_2077_totaal>8999</f10_2077_totaal>
+<f10_2078_compensationamountwithoutstandards>6040</f10_2078_compensationamountwithoutstandards>
+<f10_2088_andervervoermiddel>8999</f10_2088_andervervoermiddel>
+<f10_2109_fiscaalidentificat>TIN4477120</f10_2109_fiscaalidentificat>
+<f10_2131_bedrijfsvoorheffingvanwerkgever>432150</f10_2131_bedrijfsvoorheffingvanwerkgever>
+<f10_2200_compensationwithstandards>1000</f10_2200_compensationwithstandards>
+<f10_2201_compensationwithdocuments>2550</f10_2201_compensationwithdocuments>
+</Fiche28110>
+</Opgave32510>
+</Opgaven>
+<r8002_inkomstenjaar>2023</r8002_inkomstenjaar>
+<r8005_registratienummer>0412345678</r8005_registratienummer>
+<r8007_division>1</r8007_division>
+<r8010_aantalrecords>4</r8010_aantalrecords>
+<r8011_controletotaal>3</r8011_controletotaal>
+<r8012_controletotaal>11958433</r8012_controletotaal>
+<r8013_totaalvoorheffingen>1157160</r8013_totaalvoorheffingen>
+</Aangifte>
+</Aangiften>
+<r9002_inkomstenjaar>2023</r9002_inkomstenjaar>
+<r9010_aantallogbestanden>3</r9010_aantallogbestanden>
+<r9011_totaalaantalrecords>6</r9011_totaalaantalrecords>
+<r9012_controletotaal>3</r9012_controletotaal>
+<r9013_controletotaal>11958433</r9013_controletotaal>
+<r9014_controletotaal>1157160</r9014_controletotaal>
+</Verzending>
+</Verzendingen>
+)xml";
+
+TEST(Declaration, WorkedExampleGivesTheWholeText) {
+    EXPECT_EQ(document(example_general(), {example_row4(), example_row5()}), worked_example);
+}
+
+TEST(Declaration, WithoutDataRowsTheTotalsStartFromTheFixedCounts) {
+    const std::string text = document(example_general(), {});
+    EXPECT_NE(text.find("<Opgave32510>\n</Opgave32510>\n"), std::string::npos);
+    const auto closing = lines_between(text, "</Opgaven>", "</Verzendingen>");
+    const std::vector<std::string> expected = {
+        "<r8002_inkomstenjaar>2023</r8002_inkomstenjaar>",
+        "<r8005_registratienummer>0412345678</r8005_registratienummer>",
+        "<r8007_division>1</r8007_division>",
+        "<r8010_aantalrecords>2</r8010_aantalrecords>",
+        "<r8011_controletotaal>0</r8011_controletotaal>",
+        "<r8012_controletotaal>0</r8012_controletotaal>",
+        "<r8013_totaalvoorheffingen>0</r8013_totaalvoorheffingen>",
+        "</Aangifte>",
+        "</Aangiften>",
+        "<r9002_inkomstenjaar>2023</r9002_inkomstenjaar>",
+        "<r9010_aantallogbestanden>3</r9010_aantallogbestanden>",
+        "<r9011_totaalaantalrecords>4</r9011_totaalaantalrecords>",
+        "<r9012_controletotaal>0</r9012_controletotaal>",
+        "<r9013_controletotaal>0</r9013_controletotaal>",
+        "<r9014_controletotaal>0</r9014_controletotaal>",
+        "</Verzending>",
+    };
+    EXPECT_EQ(closing, expected);
+    EXPECT_EQ(text.substr(text.size() - 16), "</Verzendingen>\n");
+}
+
+TEST(Declaration, SequenceNumbersAndCountsFollowTheRows) {
+    const std::vector<FicheRow> hundred(100, plain_row());
+    const std::string text = document(example_general(), hundred);
+    EXPECT_NE(text.find("<r8010_aantalrecords>102</r8010_aantalrecords>"), std::string::npos);
+    EXPECT_NE(text.find("<r8011_controletotaal>5050</r8011_controletotaal>"), std::string::npos);
+    EXPECT_NE(text.find("<r9011_totaalaantalrecords>104</r9011_totaalaantalrecords>"),
+              std::string::npos);
+    EXPECT_NE(text.find("<r9012_controletotaal>5050</r9012_controletotaal>"), std::string::npos);
+    EXPECT_NE(text.find("<f2009_volgnummer>100</f2009_volgnummer>"), std::string::npos);
+    EXPECT_EQ(text.find("<f2009_volgnummer>101</f2009_volgnummer>"), std::string::npos);
+}
+
+TEST(Declaration, EmployerNameIsCutByCharactersBeforeEscaping) {
+    const std::string a27(27, 'a');
+    const std::string e_acute = "\xc3\xa9";
+    const struct {
+        std::string name;
+        std::string naamnl1;
+        const char* naamnl2;  // nullptr: no a1012_naamnl2 line
+    } cases[] = {
+        {a27 + "b", a27 + "b", nullptr},
+        {a27 + "bc", a27 + "b", "c"},
+        {a27 + "b1234567890123", a27 + "b", "1234567890123"},
+        // 28 characters but 29 bytes: still one line.
+        {a27 + e_acute, a27 + e_acute, nullptr},
+        // The é before the cut counts as one character.
+        {e_acute + a27 + "xy", e_acute + a27, "xy"},
+        // A two-byte character right after the cut is not split.
+        {a27 + "b" + e_acute + "z", a27 + "b", "\xc3\xa9z"},
+        // An "&" as 28th character: the escape stays whole in the first part.
+        {a27 + "&<", a27 + "&amp;", "&lt;"},
+    };
+    for (const auto& c : cases) {
+        GeneralData g = example_general();
+        g.v0014_naam = CellValue{c.name};
+        const std::string text = document(g, {});
+        std::vector<std::string> expected = {
+            "<a1007_division>1</a1007_division>",
+            std::string("<a1011_naamnl1>") + c.naamnl1 + "</a1011_naamnl1>"};
+        if (c.naamnl2 != nullptr)
+            expected.push_back(std::string("<a1012_naamnl2>") + c.naamnl2 + "</a1012_naamnl2>");
+        EXPECT_EQ(lines_between(text, "<a1005_registratienummer>0412345678</a1005_registratienummer>",
+                                "<a1013_adresnl>Kerkstraat 12</a1013_adresnl>"),
+                  expected)
+            << c.name;
+        std::string whole_name;
+        output::append_escaped(whole_name, c.name);
+        EXPECT_NE(text.find("<v0014_naam>" + whole_name + "</v0014_naam>"), std::string::npos);
+    }
+}
+
+TEST(Declaration, OptionalNationalNumberComesBeforeAangiften) {
+    GeneralData g = example_general();
+    g.v0030_nationaalnummer = CellValue{DateTime{2023, 1, 5, 0, 0, 0, 0, true}};
+    EXPECT_EQ(lines_between(document(g, {}), "<v0028_landwoonplaats>0</v0028_landwoonplaats>",
+                            "<Aangifte>"),
+              (std::vector<std::string>{
+                  "<v0030_nationaalnummer>2023-01-05 00:00:00</v0030_nationaalnummer>",
+                  "<Aangiften>"}));
+    g.v0030_nationaalnummer = text("None");
+    EXPECT_EQ(document(g, {}).find("v0030"), std::string::npos);
+}
+
+TEST(Declaration, EscapesOnlyAmpersandAndAngleBrackets) {
+    std::string out;
+    output::append_escaped(out, "a<b>c&d \"e\" 'f' \xc3\xa9 &amp;\n  ");
+    EXPECT_EQ(out, "a&lt;b&gt;c&amp;d \"e\" 'f' \xc3\xa9 &amp;amp;\n  ");
+}
+
+// The amount elements of one record, in record order.
+std::vector<std::string> amount_lines(const FicheRow& row, FicheAmounts* amounts_out = nullptr) {
+    FicheAmounts amounts;
+    EXPECT_TRUE(output::compute_fiche_amounts(row, amounts));
+    if (amounts_out != nullptr) *amounts_out = amounts;
+    std::string out;
+    output::append_fiche_record(out, example_general(), row, 1, amounts);
+    return lines_between(out, "<f2114_voornamen>Voornaam</f2114_voornamen>", "</Fiche28110>");
+}
+
+TEST(FicheRecord, AmountsAndTheirTotals) {
+    // No amount at all: the three totals read 0 and nothing else is written.
+    EXPECT_EQ(amount_lines(plain_row()),
+              (std::vector<std::string>{"<f10_2059_totaalcontrole>0</f10_2059_totaalcontrole>",
+                                        "<f10_2062_totaal>0</f10_2062_totaal>",
+                                        "<f10_2077_totaal>0</f10_2077_totaal>"}));
+
+    // Remuneration counts twice in the control total, the withholding tax once.
+    FicheRow row = plain_row();
+    row.values[pos_f10_2060_gewonebezoldiginge] = CellValue{1000.00};
+    row.values[pos_f10_2074_bedrijfsvoorheffing] = CellValue{250.00};
+    EXPECT_EQ(amount_lines(row),
+              (std::vector<std::string>{
+                  "<f10_2059_totaalcontrole>225000</f10_2059_totaalcontrole>",
+                  "<f10_2060_gewonebezoldiginge>100000</f10_2060_gewonebezoldiginge>",
+                  "<f10_2062_totaal>100000</f10_2062_totaal>",
+                  "<f10_2074_bedrijfsvoorheffing>25000</f10_2074_bedrijfsvoorheffing>",
+                  "<f10_2077_totaal>0</f10_2077_totaal>",
+                  "<f10_2131_bedrijfsvoorheffingvanwerkgever>25000</f10_2131_bedrijfsvoorheffingvanwerkgever>"}));
+
+    // A 0 is filled and written; X and Y stay out of every total.
+    FicheRow zeros = plain_row();
+    zeros.values[pos_f10_2071_totalevergoeding] = whole(0);
+    zeros.values[pos_f10_2201_compensationwithdocuments] = CellValue{5.0};
+    zeros.values[pos_f10_2200_compensationwithstandards] = CellValue{7.0};
+    zeros.values[pos_f10_2086_openbaargemeenschap] = text("None");
+    EXPECT_EQ(amount_lines(zeros),
+              (std::vector<std::string>{
+                  "<f10_2059_totaalcontrole>0</f10_2059_totaalcontrole>",
+                  "<f10_2062_totaal>0</f10_2062_totaal>",
+                  "<f10_2071_totalevergoeding>0</f10_2071_totalevergoeding>",
+                  "<f10_2077_totaal>0</f10_2077_totaal>",
+                  "<f10_2200_compensationwithstandards>700</f10_2200_compensationwithstandards>",
+                  "<f10_2201_compensationwithdocuments>500</f10_2201_compensationwithdocuments>"}));
+}
+
+TEST(FicheRecord, TypelessFieldsShowADateAsItsValueTextAndNoneIsNotFilled) {
+    FicheRow row = plain_row();
+    row.values[pos_f10_2109_fiscaalidentificat] = CellValue{DateTime{2023, 1, 5, 13, 4, 5, 120000, true}};
+    row.values[pos_f2105_birthplace] = text("None");
+    row.values[pos_f2011_nationaalnr] = whole(5010112345);
+    row.values[pos_f10_2058_km] = CellValue{12.01};
+    row.values[pos_f2015_adres] = text(" <Straat> & \"1\"\n");
+    FicheAmounts amounts;
+    ASSERT_TRUE(output::compute_fiche_amounts(row, amounts));
+    std::string out;
+    output::append_fiche_record(out, example_general(), row, 7, amounts);
+    EXPECT_NE(out.find("<f10_2109_fiscaalidentificat>2023-01-05 13:04:05.120000</f10_2109_fiscaalidentificat>\n"),
+              std::string::npos);
+    EXPECT_EQ(out.find("f2105_birthplace"), std::string::npos);
+    EXPECT_NE(out.find("<f2011_nationaalnr>05010112345</f2011_nationaalnr>\n"), std::string::npos);
+    EXPECT_NE(out.find("<f10_2058_km>13</f10_2058_km>\n"), std::string::npos);
+    EXPECT_NE(out.find("<f2015_adres> &lt;Straat&gt; &amp; \"1\"\n</f2015_adres>\n"), std::string::npos);
+    EXPECT_NE(out.find("<f2009_volgnummer>7</f2009_volgnummer>\n"), std::string::npos);
+}
+
+TEST(ControlTotals, WithholdingTaxCountsOnlyWhenFilled) {
+    FicheRow with_tax = plain_row();
+    with_tax.values[pos_f10_2074_bedrijfsvoorheffing] = CellValue{12.5};
+    FicheRow zero_tax = plain_row();
+    zero_tax.values[pos_f10_2074_bedrijfsvoorheffing] = whole(0);
+    FicheRow no_tax = plain_row();
+    no_tax.values[pos_f10_2060_gewonebezoldiginge] = whole(10);
+
+    output::ControlTotals totals;
+    std::int64_t volgnr = 0;
+    for (const FicheRow* row : {&with_tax, &no_tax, &zero_tax, &with_tax}) {
+        FicheAmounts amounts;
+        ASSERT_TRUE(output::compute_fiche_amounts(*row, amounts));
+        ASSERT_TRUE(output::add_to_totals(totals, ++volgnr, amounts));
+    }
+    EXPECT_EQ(totals.n, 4);
+    EXPECT_EQ(totals.r8011_controletotaal, 10);
+    EXPECT_EQ(totals.r8012_controletotaal, 1250 + 2000 + 0 + 1250);
+    EXPECT_EQ(totals.r8013_totaalvoorheffingen, 2500);
+}
+
+TEST(ControlTotals, OverflowIsReportedAndLeavesTheTotalsAlone) {
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    FicheRow row = plain_row();
+    row.values[pos_f10_2060_gewonebezoldiginge] = whole(max / 100);  // fits alone, not twice
+    FicheAmounts amounts;
+    EXPECT_FALSE(output::compute_fiche_amounts(row, amounts));
+
+    FicheAmounts big;
+    big.rek_f10_2059_totaalcontrole = max - 5;
+    output::ControlTotals totals;
+    ASSERT_TRUE(output::add_to_totals(totals, 1, big));
+    const output::ControlTotals before = totals;
+    EXPECT_FALSE(output::add_to_totals(totals, 2, big));
+    EXPECT_EQ(totals.n, before.n);
+    EXPECT_EQ(totals.r8011_controletotaal, before.r8011_controletotaal);
+    EXPECT_EQ(totals.r8012_controletotaal, before.r8012_controletotaal);
+
+    FicheAmounts negative;
+    negative.rek_f10_2074_bedrijfsvoorheffing = std::numeric_limits<std::int64_t>::min();
+    negative.bedrijfsvoorheffing_filled = true;
+    output::ControlTotals low;
+    ASSERT_TRUE(output::add_to_totals(low, 1, negative));
+    EXPECT_FALSE(output::add_to_totals(low, 2, negative));
+}
+
+TEST(FicheRecord, DebugLinesFollowTheConversionOrder) {
+    FicheRow row = plain_row();
+    row.values[pos_f10_2060_gewonebezoldiginge] = whole(1);       // S
+    row.values[pos_f10_2076_voordelenaardbedrag] = whole(2);      // V
+    row.values[pos_f10_2086_openbaargemeenschap] = whole(3);      // Q
+    row.values[pos_f10_2088_andervervoermiddel] = whole(4);       // R
+    row.values[pos_f10_2071_totalevergoeding] = whole(5);         // P
+    row.values[pos_f10_2074_bedrijfsvoorheffing] = whole(6);      // T
+    row.values[pos_f10_2078_compensationamountwithoutstandards] = whole(7);  // W
+    row.values[pos_f10_2200_compensationwithstandards] = whole(8);  // Y
+    row.values[pos_f10_2201_compensationwithdocuments] = whole(9);  // X
+
+    const auto folder = fixture::fresh_folder("declaration_log");
+    const auto log = folder / "log.txt";
+    ASSERT_TRUE(settings::open_debug_log(log, "DEBUG"));
+    FicheAmounts amounts;
+    const bool fits = output::compute_fiche_amounts(row, amounts);
+    settings::close_debug_log();
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(fixture::read_file(log),
+              "DEBUG:root:getDecimalInt --> 100\n"
+              "DEBUG:root:getDecimalInt --> 200\n"
+              "DEBUG:root:getDecimalInt --> 300\n"
+              "DEBUG:root:getDecimalInt --> 400\n"
+              "DEBUG:root:getDecimalInt --> 500\n"
+              "DEBUG:root:getDecimalInt --> 600\n"
+              "DEBUG:root:getDecimalInt --> 700\n"
+              "DEBUG:root:getDecimalInt --> 300\n"
+              "DEBUG:root:getDecimalInt --> 400\n"
+              "DEBUG:root:getDecimalInt --> 800\n"
+              "DEBUG:root:getDecimalInt --> 900\n"
+              "DEBUG:root:rek_f10_2086_openbaargemeenschap 300\n"
+              "DEBUG:root:rek_f10_2088_andervervoermiddel 400\n"
+              "DEBUG:root:rek_f10_2077_totaal 700\n"
+              "DEBUG:root:rek_f10_2077_totaal 700\n"
+              "DEBUG:root:rek_f10_2071_totalevergoeding 500\n"
+              "DEBUG:root:rek_f10_2086_openbaargemeenschap 300\n");
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
