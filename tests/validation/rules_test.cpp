@@ -1,0 +1,196 @@
+// The field rules of both tables, value by value: what passes, and the messages of what fails.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "input/fiche_row.h"
+#include "validation/rules.h"
+#include "validation/schemas.h"
+
+namespace {
+
+using input::CellValue;
+using input::DateTime;
+using validation::check_value;
+
+enum class Sheet { algemeen, fiche };
+
+struct FieldCase {
+    const char* name;
+    Sheet sheet;
+    std::string_view field_id;
+    CellValue value;
+    std::vector<std::string> messages;  // none: the value passes
+};
+
+std::string text_of(std::size_t count, std::string_view piece) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += piece;
+    return text;
+}
+
+const std::string email_pattern = R"(^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\.[a-zA-Z0-9-.]+$)";
+constexpr std::int64_t int64_max = std::numeric_limits<std::int64_t>::max();
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// Failures name the case, not its bytes.
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<FieldCase> field_cases = {
+    // A number compares by value with the allowed year; a text is no number.
+    {"year_integer", Sheet::algemeen, "v0002_inkomstenjaar", std::int64_t{2023}, {}},
+    {"year_decimal", Sheet::algemeen, "v0002_inkomstenjaar", 2023.0, {}},
+    {"year_2022", Sheet::algemeen, "v0002_inkomstenjaar", std::int64_t{2022}, {"waarde niet toegestaan (mogelijk: 2023)"}},
+    {"year_2023_5", Sheet::algemeen, "v0002_inkomstenjaar", 2023.5, {"waarde niet toegestaan (mogelijk: 2023)"}},
+    {"year_as_text", Sheet::algemeen, "v0002_inkomstenjaar", std::string("2023"), {"moet een getal zijn"}},
+    {"year_empty", Sheet::algemeen, "v0002_inkomstenjaar", std::monostate{}, {"verplicht veld"}},
+    {"year_true", Sheet::algemeen, "v0002_inkomstenjaar", true, {"moet een getal zijn"}},
+    // Texts compare exactly, letter case included.
+    {"bestandtype_belcotax", Sheet::algemeen, "v0010_bestandtype", std::string("BELCOTAX"), {}},
+    {"bestandtype_belcotst", Sheet::algemeen, "v0010_bestandtype", std::string("BELCOTST"), {}},
+    {"bestandtype_lower_case", Sheet::algemeen, "v0010_bestandtype", std::string("belcotax"),
+     {"waarde niet toegestaan (mogelijk: BELCOTAX, BELCOTST)"}},
+    {"bestandtype_too_long", Sheet::algemeen, "v0010_bestandtype", std::string("BELCOTAXX"),
+     {"maximaal 8 tekens", "waarde niet toegestaan (mogelijk: BELCOTAX, BELCOTST)"}},
+    // Lengths and patterns never apply to numbers.
+    {"postcode_123", Sheet::algemeen, "v0016_postcode", std::int64_t{123}, {}},
+    {"postcode_99999", Sheet::algemeen, "v0016_postcode", std::int64_t{99999}, {}},
+    {"postcode_as_text", Sheet::algemeen, "v0016_postcode", std::string("1000"), {"moet een getal zijn"}},
+    {"telefoon_12_characters", Sheet::algemeen, "v0018_telefoonnummer", std::string("+32212345678"), {}},
+    {"telefoon_11_characters", Sheet::algemeen, "v0018_telefoonnummer", std::string("+3221234567"), {"minimaal 12 tekens"}},
+    {"telefoon_as_number", Sheet::algemeen, "v0018_telefoonnummer", std::int64_t{32212345678}, {"moet een tekst zijn"}},
+    {"nationaalnr_10_digits", Sheet::algemeen, "v0024_nationaalnr", std::string("0123456789"), {}},
+    {"nationaalnr_as_number", Sheet::algemeen, "v0024_nationaalnr", std::int64_t{123456789}, {"moet een tekst zijn"}},
+    {"nationaalnr_with_hyphen", Sheet::algemeen, "v0024_nationaalnr", std::string("01234-6789"),
+     {"voldoet niet aan het patroon ^[0-9]*"}},
+    {"nationaalnr_9_digits", Sheet::algemeen, "v0024_nationaalnr", std::string("012345678"),
+     {"minimaal 10 tekens"}},
+    // The e-mail pattern: a dot after the at sign, 44 characters at most.
+    {"email_good", Sheet::algemeen, "v0023_emailadres", std::string("jan.peeters+loon@voorbeeld-firma.be"), {}},
+    {"email_no_dot_after_at", Sheet::algemeen, "v0023_emailadres", std::string("jan@voorbeeld"),
+     {"voldoet niet aan het patroon " + email_pattern}},
+    {"email_two_at_signs", Sheet::algemeen, "v0023_emailadres", std::string("jan@x@voorbeeld.be"),
+     {"voldoet niet aan het patroon " + email_pattern}},
+    {"email_45_characters", Sheet::algemeen, "v0023_emailadres", text_of(36, "a") + "@firma.be", {"maximaal 44 tekens"}},
+    {"email_44_characters", Sheet::algemeen, "v0023_emailadres", text_of(35, "a") + "@firma.be", {}},
+    // The optional national number: any kind but a text is left alone.
+    {"v0030_empty", Sheet::algemeen, "v0030_nationaalnummer", std::monostate{}, {}},
+    {"v0030_11_digit_number", Sheet::algemeen, "v0030_nationaalnummer", std::int64_t{85010112345}, {}},
+    {"v0030_11_digit_text", Sheet::algemeen, "v0030_nationaalnummer", std::string("85010112345"), {}},
+    {"v0030_with_dots", Sheet::algemeen, "v0030_nationaalnummer", std::string("85.01.01-123.45"),
+     {"maximaal 11 tekens", "voldoet niet aan het patroon ^[0-9]*"}},
+    {"f2011_11_digit_number", Sheet::fiche, "f2011_nationaalnr", std::int64_t{85010112345}, {}},
+    {"f2011_11_digit_text", Sheet::fiche, "f2011_nationaalnr", std::string("85010112345"), {}},
+    {"f2011_hyphen_11_characters", Sheet::fiche, "f2011_nationaalnr", std::string("850101-1234"),
+     {"voldoet niet aan het patroon ^[0-9]*"}},
+    {"f2011_truth_value", Sheet::fiche, "f2011_nationaalnr", true, {}},
+    {"f2011_date", Sheet::fiche, "f2011_nationaalnr", DateTime{1985, 1, 1}, {}},
+    // Required fields; an empty text is a text of length 0, not an empty value.
+    {"naam_empty", Sheet::fiche, "f2013_naam", std::monostate{}, {"verplicht veld"}},
+    {"naam_empty_text", Sheet::fiche, "f2013_naam", std::string(""), {"minimaal 1 teken"}},
+    {"naam_text_None", Sheet::fiche, "f2013_naam", std::string("None"), {}},
+    {"landwoonplaats_empty", Sheet::fiche, "f2018_landwoonplaats", std::monostate{}, {"verplicht veld"}},
+    {"landwoonplaats_150_as_text", Sheet::fiche, "f2018_landwoonplaats", std::string("150"), {"moet een getal zijn"}},
+    {"birthplace_empty_text", Sheet::fiche, "f2105_birthplace", std::string(""), {"minimaal 1 teken"}},
+    // Lengths count characters, not bytes.
+    {"naam_41_accented", Sheet::fiche, "f2013_naam", text_of(41, "\xc3\xa9"), {}},
+    {"naam_42_accented", Sheet::fiche, "f2013_naam", text_of(42, "\xc3\xa9"), {"maximaal 41 tekens"}},
+    {"voornamen_15_with_emoji", Sheet::fiche, "f2114_voornamen", text_of(15, "\xf0\x9f\x98\x80"), {}},
+    // Dates: a date cell passes whatever its format; a date typed as text does not.
+    {"geboortedatum_date", Sheet::fiche, "f2012_geboortedatum", DateTime{1985, 2, 1}, {}},
+    {"geboortedatum_as_text", Sheet::fiche, "f2012_geboortedatum", std::string("01/02/1985"), {"moet een datum zijn"}},
+    // The public-sector flag.
+    {"overheid_empty", Sheet::fiche, "f10_2041_overheidspersoneel", std::monostate{}, {}},
+    {"overheid_0", Sheet::fiche, "f10_2041_overheidspersoneel", std::int64_t{0}, {}},
+    {"overheid_1", Sheet::fiche, "f10_2041_overheidspersoneel", std::int64_t{1}, {}},
+    {"overheid_1_0", Sheet::fiche, "f10_2041_overheidspersoneel", 1.0, {}},
+    {"overheid_2", Sheet::fiche, "f10_2041_overheidspersoneel", std::int64_t{2}, {"waarde niet toegestaan (mogelijk: 0, 1)"}},
+    {"overheid_true", Sheet::fiche, "f10_2041_overheidspersoneel", true, {"moet een getal zijn"}},
+    {"overheid_false", Sheet::fiche, "f10_2041_overheidspersoneel", false, {"moet een getal zijn"}},
+    // The benefit kinds.
+    {"aard_A", Sheet::fiche, "f10_2099_aard", std::string("A"), {}},
+    {"aard_BC", Sheet::fiche, "f10_2099_aard", std::string("BC"), {}},
+    {"aard_L", Sheet::fiche, "f10_2099_aard", std::string("L"), {"voldoet niet aan het patroon ^[ABCDEFGHIJKZ]*"}},
+    {"aard_lower_case", Sheet::fiche, "f10_2099_aard", std::string("a"), {"voldoet niet aan het patroon ^[ABCDEFGHIJKZ]*"}},
+    {"aard_13_letters", Sheet::fiche, "f10_2099_aard", std::string("ABCDEFGHIJKZA"), {"maximaal 12 tekens"}},
+    {"aard_number", Sheet::fiche, "f10_2099_aard", std::int64_t{1}, {"moet een tekst zijn"}},
+    // Amounts: any number, decimals and negatives too; no text, no formula.
+    {"amount_decimal", Sheet::fiche, "f10_2060_gewonebezoldiginge", 1234.56, {}},
+    {"amount_negative", Sheet::fiche, "f10_2074_bedrijfsvoorheffing", std::int64_t{-5}, {}},
+    {"amount_huge_but_fits", Sheet::fiche, "f10_2071_totalevergoeding", std::int64_t{int64_max / 100}, {}},
+    {"amount_as_text", Sheet::fiche, "f10_2060_gewonebezoldiginge", std::string("1234,56"), {"moet een getal zijn"}},
+    {"amount_formula", Sheet::fiche, "f10_2076_voordelenaardbedrag", std::string("=S4*0.1"), {"moet een getal zijn"}},
+    // Our own limit: cents that do not fit a 64-bit integer would give a wrong total.
+    {"amount_integer_overflow", Sheet::fiche, "f10_2071_totalevergoeding", std::int64_t{int64_max / 100 + 1}, {"bedrag te groot"}},
+    {"amount_decimal_overflow", Sheet::fiche, "f10_2086_openbaargemeenschap", 1e17, {"bedrag te groot"}},
+    {"amount_negative_overflow", Sheet::fiche, "f10_2088_andervervoermiddel", -1e17, {"bedrag te groot"}},
+    {"amount_infinite", Sheet::fiche, "f10_2078_compensationamountwithoutstandards", infinity, {"bedrag te groot"}},
+    {"amount_not_a_number", Sheet::fiche, "f10_2201_compensationwithdocuments", nan, {"geen geldig getal"}},
+    {"amount_Y_overflow", Sheet::fiche, "f10_2200_compensationwithstandards", 1e300, {"bedrag te groot"}},
+    {"km_decimal", Sheet::fiche, "f10_2058_km", 12.1, {}},
+    {"km_largest_integer", Sheet::fiche, "f10_2058_km", std::int64_t{int64_max}, {}},
+    {"km_overflow", Sheet::fiche, "f10_2058_km", 1e19, {"aantal km te groot"}},
+    {"km_not_a_number", Sheet::fiche, "f10_2058_km", nan, {"geen geldig getal"}},
+    // A field without a type accepts any kind; only a text meets its length.
+    {"fiscaal_number", Sheet::fiche, "f10_2109_fiscaalidentificat", std::int64_t{123}, {}},
+    {"fiscaal_21_characters", Sheet::fiche, "f10_2109_fiscaalidentificat", text_of(21, "X"), {"maximaal 20 tekens"}},
+};
+
+class FieldRules : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(FieldRules, GiveTheExpectedMessages) {
+    const FieldCase& c = GetParam();
+    const validation::RuleSet* rules = c.sheet == Sheet::algemeen ? validation::find_algemeen_rules(c.field_id)
+                                                                  : validation::find_28110_rules(c.field_id);
+    ASSERT_NE(rules, nullptr) << c.field_id;
+    std::vector<std::string> messages;
+    check_value(*rules, c.value, messages);
+    EXPECT_EQ(messages, c.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, FieldRules, ::testing::ValuesIn(field_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RuleTables, FicheTableFollowsTheColumnPositions) {
+    for (std::size_t index = 0; index < input::maxcols; ++index)
+        EXPECT_EQ(validation::schema_28110[index].field_id, input::fiche_field_ids[index]) << index;
+}
+
+TEST(RuleTables, AllPatternsCompile) {
+    // A pattern RE2 refuses would make every text of its field fail.
+    EXPECT_TRUE(validation::matches_whole(R"(^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\.[a-zA-Z0-9-.]+$)", "a@b.c"));
+    EXPECT_TRUE(validation::matches_whole("^[0-9]{2}/[0-9]{2}/[0-9]{4}", "01/02/1985"));
+    EXPECT_TRUE(validation::matches_whole("^[ABCDEFGHIJKZ]*", ""));
+    // The match covers the whole text although the pattern has no end anchor.
+    EXPECT_FALSE(validation::matches_whole("^[0-9]{2}/[0-9]{2}/[0-9]{4}", "01/02/19855"));
+    EXPECT_FALSE(validation::matches_whole("^[0-9]*", "123a"));
+}
+
+TEST(RuleTables, LongestCellIsMatchedInLinearTime) {
+    // A backtracking matcher needs time quadratic in the text for these; the largest text a
+    // cell can hold (32,767 characters) would then take minutes over a few hundred cells.
+    std::string address = "a@a";
+    while (address.size() < 32766) address += ".a";
+    address += "!";
+    std::string digits(32767, '0');
+    digits.back() = 'x';
+    const auto* email_rules = validation::find_algemeen_rules("v0023_emailadres");
+    const auto* national_rules = validation::find_28110_rules("f2011_nationaalnr");
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 200; ++i) {
+        std::vector<std::string> messages;
+        check_value(*email_rules, address, messages);
+        ASSERT_EQ(messages.size(), 2u);
+        messages.clear();
+        check_value(*national_rules, digits, messages);
+        ASSERT_EQ(messages.size(), 2u);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+}  // namespace

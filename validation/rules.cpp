@@ -1,0 +1,169 @@
+#include "validation/rules.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include <re2/re2.h>
+
+#include "input/conversions.h"
+#include "validation/schemas.h"
+
+namespace validation {
+namespace {
+
+using input::CellValue;
+
+// 2^63: the first double above every int64 value.
+constexpr double two_to_63 = 9223372036854775808.0;
+
+struct CompiledPattern {
+    std::string_view text;
+    std::unique_ptr<RE2> regex;
+};
+
+// Every pattern of the two tables, compiled at first use. RE2 runs in time linear in the
+// text, so even a cell of 32,767 characters is matched at once.
+std::vector<CompiledPattern> compile_table_patterns() {
+    std::vector<CompiledPattern> compiled;
+    auto add = [&compiled](const RuleSet& rules) {
+        if (!rules.regex) return;
+        for (const CompiledPattern& known : compiled)
+            if (known.text == *rules.regex) return;
+        compiled.push_back({*rules.regex, std::make_unique<RE2>(*rules.regex, RE2::Quiet)});
+    };
+    for (const GeneralField& field : schema_algemeen) add(field.rules);
+    for (const FicheField& field : schema_28110) add(field.rules);
+    return compiled;
+}
+
+bool has_type(ValueType type, const CellValue& value) {
+    switch (type) {
+        case ValueType::none: return true;
+        // A truth value is not a number, although it is stored as one.
+        case ValueType::number:
+            return std::holds_alternative<std::int64_t>(value) || std::holds_alternative<double>(value);
+        case ValueType::string: return std::holds_alternative<std::string>(value);
+        case ValueType::date: return std::holds_alternative<input::DateTime>(value);
+    }
+    return false;
+}
+
+const char* type_message(ValueType type) {
+    switch (type) {
+        case ValueType::number: return "moet een getal zijn";
+        case ValueType::string: return "moet een tekst zijn";
+        case ValueType::date: return "moet een datum zijn";
+        case ValueType::none: break;
+    }
+    return "";
+}
+
+// A double that an int64 holds exactly.
+bool is_whole(double number) {
+    return number >= -two_to_63 && number < two_to_63 && std::trunc(number) == number;
+}
+
+// Exact comparison of an integer with a double: no rounding of large integers.
+bool same_number(std::int64_t whole, double number) {
+    return is_whole(number) && whole == static_cast<std::int64_t>(number);
+}
+
+bool equals_allowed(const CellValue& value, const AllowedValue& allowed) {
+    if (const double* number = std::get_if<double>(&allowed)) {
+        if (const auto* whole = std::get_if<std::int64_t>(&value)) return same_number(*whole, *number);
+        if (const auto* decimal = std::get_if<double>(&value)) return *decimal == *number;
+        return false;
+    }
+    const auto* text = std::get_if<std::string>(&value);
+    return text != nullptr && *text == std::get<std::string_view>(allowed);
+}
+
+std::string allowed_message(std::span<const AllowedValue> allowed) {
+    std::string message = "waarde niet toegestaan (mogelijk: ";
+    for (std::size_t i = 0; i < allowed.size(); ++i) {
+        if (i > 0) message += ", ";
+        if (const double* number = std::get_if<double>(&allowed[i]))
+            message += is_whole(*number) ? std::to_string(static_cast<std::int64_t>(*number))
+                                         : input::value_text(CellValue{*number});
+        else
+            message += std::get<std::string_view>(allowed[i]);
+    }
+    message += ")";
+    return message;
+}
+
+std::string length_message(const char* bound, int count) {
+    std::string message = bound;
+    message += ' ';
+    message += std::to_string(count);
+    message += count == 1 ? " teken" : " tekens";
+    return message;
+}
+
+// The limit our conversions need; a value that is no number meets none.
+const char* limit_message(NumberLimit limit, const CellValue& value) {
+    if (limit == NumberLimit::none) return nullptr;
+    const auto* decimal = std::get_if<double>(&value);
+    if (decimal != nullptr && std::isnan(*decimal)) return "geen geldig getal";
+    switch (limit) {
+        case NumberLimit::none: break;
+        case NumberLimit::amount:
+            if (has_type(ValueType::number, value) && !input::amount_in_cents(value)) return "bedrag te groot";
+            break;
+        case NumberLimit::kilometres:
+            if (decimal == nullptr) break;
+            if (const double up = std::ceil(*decimal); !(up >= -two_to_63 && up < two_to_63))
+                return "aantal km te groot";
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::size_t code_points(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+bool matches_whole(std::string_view pattern, std::string_view text) {
+    static const std::vector<CompiledPattern> table_patterns = compile_table_patterns();
+    for (const CompiledPattern& known : table_patterns)
+        if (known.text == pattern) return known.regex->ok() && RE2::FullMatch(text, *known.regex);
+    const RE2 regex(pattern, RE2::Quiet);
+    return regex.ok() && RE2::FullMatch(text, regex);
+}
+
+void check_value(const RuleSet& rules, const CellValue& value, std::vector<std::string>& messages) {
+    if (std::holds_alternative<std::monostate>(value)) {
+        if (!rules.nullable) messages.emplace_back("verplicht veld");
+        return;
+    }
+    // Length and pattern messages on a value of the wrong kind would only confuse.
+    if (!has_type(rules.type, value)) {
+        messages.emplace_back(type_message(rules.type));
+        return;
+    }
+    const auto* text = std::get_if<std::string>(&value);
+    if (text != nullptr && (rules.minlength || rules.maxlength)) {
+        const std::size_t count = code_points(*text);
+        if (rules.minlength && count < static_cast<std::size_t>(*rules.minlength))
+            messages.push_back(length_message("minimaal", *rules.minlength));
+        if (rules.maxlength && count > static_cast<std::size_t>(*rules.maxlength))
+            messages.push_back(length_message("maximaal", *rules.maxlength));
+    }
+    if (!rules.allowed.empty()) {
+        bool found = false;
+        for (const AllowedValue& allowed : rules.allowed) found = found || equals_allowed(value, allowed);
+        if (!found) messages.push_back(allowed_message(rules.allowed));
+    }
+    if (text != nullptr && rules.regex && !matches_whole(*rules.regex, *text))
+        messages.push_back("voldoet niet aan het patroon " + std::string(*rules.regex));
+    if (const char* message = limit_message(rules.limit, value)) messages.emplace_back(message);
+}
+
+}  // namespace validation
