@@ -1,0 +1,68 @@
+#include "validation/field_checks.h"
+
+#include <cassert>
+#include <vector>
+
+#include "input/conversions.h"
+#include "settings/debug_log.h"
+#include "validation/error_text.h"
+#include "validation/rules.h"
+#include "validation/schemas.h"
+
+namespace validation {
+namespace {
+
+void debug_field(std::string_view field_id, const input::CellValue& value) {
+    if (!settings::debug_enabled()) return;
+    settings::debug_line("Field --> %s", field_id);
+    settings::debug_line("value --> %s", input::value_text(value));
+}
+
+// The row walk passes each cell with its own column index and the table's own identifier,
+// so the line at that index is found without comparing texts; the search is for any other
+// caller.
+const RuleSet* fiche_rules(Coordinate coordinate, std::string_view field_id) {
+    if (coordinate.index < schema_28110.size()) {
+        const FicheField& line = schema_28110[coordinate.index];
+        const bool same_view = line.field_id.data() == field_id.data() && line.field_id.size() == field_id.size();
+        if (same_view || line.field_id == field_id) return &line.rules;
+    }
+    return find_28110_rules(field_id);
+}
+
+}  // namespace
+
+std::string coordinate_text(Coordinate coordinate) {
+    return input::Geef_coordinate(coordinate.row, coordinate.index);
+}
+
+void Validate_Algemeen(ErrorReport& report, std::string_view field_id, const input::CellValue& value) {
+    debug_field(field_id, value);
+    const RuleSet* rules = find_algemeen_rules(field_id);
+    assert(rules != nullptr && "every general field has a line in schema_algemeen");
+    if (rules == nullptr) return;
+    std::vector<std::string> messages;
+    check_value(*rules, value, messages);
+    if (messages.empty()) return;
+    append_error_line(report, "Blad Algemeen: " + error_text(field_id, messages));
+}
+
+void Validate_28110(ErrorReport& report, Coordinate coordinate, std::string_view field_id,
+                    const input::CellValue& value) {
+    debug_field(field_id, value);
+    const RuleSet* rules = fiche_rules(coordinate, field_id);
+    assert(rules != nullptr && "every fiche column has a line in schema_28110");
+    if (rules == nullptr) return;
+    std::vector<std::string> messages;
+    check_value(*rules, value, messages);
+    if (messages.empty()) return;
+    std::string line = "Blad Fische28110: cel:";
+    line += coordinate_text(coordinate);
+    line += " value: ";
+    input::append_value_text(line, value);
+    line += ' ';
+    line += error_text(field_id, messages);
+    append_error_line(report, line);
+}
+
+}  // namespace validation

@@ -1,0 +1,33 @@
+// The field checks: one general-sheet field against schema_algemeen, one fiche-sheet
+// cell against schema_28110. A failure appends one line to the error report.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "input/cell_value.h"
+#include "validation/error_report.h"
+
+namespace validation {
+
+// A fiche-sheet cell: its sheet row number and zero-based column index. Its coordinate
+// text "(row,index)" is only made when a line is written, so a passing check costs nothing.
+struct Coordinate {
+    std::uint32_t row = 0;
+    std::size_t index = 0;
+};
+
+std::string coordinate_text(Coordinate coordinate);
+
+// Writes the debug lines "Field --> <id>" and "value --> <value text>", then checks. On
+// failure appends "Blad Algemeen: " + the error text.
+void Validate_Algemeen(ErrorReport& report, std::string_view field_id, const input::CellValue& value);
+
+// As Validate_Algemeen; on failure appends "Blad Fische28110: cel:" + the coordinate text +
+// " value: " + the value text + " " + the error text.
+void Validate_28110(ErrorReport& report, Coordinate coordinate, std::string_view field_id,
+                    const input::CellValue& value);
+
+}  // namespace validation

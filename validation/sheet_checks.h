@@ -1,0 +1,19 @@
+// The order of the checks: the 17 general fields in table order, and for one fiche row its
+// 25 cells in column order followed by the six cross-field checks.
+#pragma once
+
+#include "input/fiche_row.h"
+#include "input/general_data.h"
+#include "validation/error_report.h"
+
+namespace validation {
+
+// Each general field with the value the run checks: a cell of the general sheet, a fixed
+// text ("1", "0", "0") or the run's date text.
+void check_general_data(ErrorReport& report, const input::GeneralData& general);
+
+// Validate_28110 for index 0 to 24 at (row.rijnr, index), then Check_postcode,
+// Check_fiscaalnr, Check_fietsvergoeding, Check_aard, Check_bezoldiging, Check_identity.
+void check_fiche_row(ErrorReport& report, const input::FicheRow& row);
+
+}  // namespace validation
