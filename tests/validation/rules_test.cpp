@@ -172,8 +172,9 @@ TEST(RuleTables, AllPatternsCompile) {
 }
 
 TEST(RuleTables, LongestCellIsMatchedInLinearTime) {
-    // A backtracking matcher needs time quadratic in the text for these; the largest text a
-    // cell can hold (32,767 characters) would then take minutes over a few hundred cells.
+    // A backtracking matcher needs time quadratic in the text for this address (every dot
+    // is tried as the one after the domain); at the largest text a cell can hold (32,767
+    // characters) a few hundred such cells would then take minutes.
     std::string address = "a@a";
     while (address.size() < 32766) address += ".a";
     address += "!";
