@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tests/support/zip_fixture.h"
 #include "xlsx/workbook.h"
 
@@ -48,6 +50,9 @@ SheetRead read_sheet(const fixture::Entries& entries, std::size_t index = 0);
 
 // The error of opening the package made of `entries` (empty when it opened).
 std::string open_error(const fixture::Entries& entries);
+
+// Passes when `text` holds `part`; the failure shows both.
+testing::AssertionResult contains(const std::string& text, const std::string& part);
 
 // A shared-string part holding these <si> items (inner XML each).
 std::string shared_strings_part(const std::vector<std::string>& items);

@@ -1,0 +1,226 @@
+// Files that cannot be read give a Dutch sentence, never a crash: bad files, damaged or
+// hostile packages, and damaged sheets.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "tests/xlsx/read_helper.h"
+
+namespace {
+
+using namespace xlsx_test;
+
+const std::string billion_laughs =
+    R"(<?xml version="1.0"?><!DOCTYPE lolz [<!ENTITY lol "lol">)"
+    R"(<!ENTITY lol1 "&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;">)"
+    R"(<!ENTITY lol2 "&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;">)"
+    R"(<!ENTITY lol3 "&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;">)"
+    R"(<!ENTITY lol4 "&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;">)"
+    R"(<!ENTITY lol5 "&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;">)"
+    R"(<!ENTITY lol6 "&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;">)"
+    R"(<!ENTITY lol7 "&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;">)"
+    R"(<!ENTITY lol8 "&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;">)"
+    R"(<!ENTITY lol9 "&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;">)"
+    R"(]><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+    R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&lol9;</t></is></c></row></sheetData></worksheet>)";
+
+std::string open_file_error(const std::string& bytes) {
+    TempFolder folder;
+    fixture::write_file(folder.file("werkmap.xlsx"), bytes);
+    std::string error;
+    EXPECT_FALSE(xlsx::Workbook::open(folder.file("werkmap.xlsx"), error));
+    return error;
+}
+
+TEST(OpenErrors, FilesThatAreNoWorkbook) {
+    EXPECT_EQ(open_file_error("dit is een tekstbestand"),
+              "Het bestand \"werkmap.xlsx\" is geen geldig Excel-bestand (.xlsx).");
+    EXPECT_EQ(open_file_error(""), "Het bestand \"werkmap.xlsx\" is geen geldig Excel-bestand (.xlsx).");
+    EXPECT_EQ(open_file_error(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0')),
+              "Het bestand is een oud .xls-bestand of is met een wachtwoord beveiligd. "
+              "Sla het op als Excel-werkmap (.xlsx) zonder wachtwoord.");
+
+    TempFolder folder;
+    std::string error;
+    EXPECT_FALSE(xlsx::Workbook::open(folder.file("bestaat-niet.xlsx"), error));
+    EXPECT_EQ(error, "Het bestand \"bestaat-niet.xlsx\" kan niet geopend worden.");
+}
+
+TEST(OpenErrors, ZipsThatAreNoSpreadsheet) {
+    EXPECT_TRUE(contains(open_error({{"leesmij.txt", "hallo"}}), "geen Excel-werkmap"));
+    // A word-processing document: the package points to a part that is no workbook.
+    const fixture::Entries document = {
+        {"_rels/.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
+         "</Relationships>"},
+        {"word/document.xml", R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"/>)"},
+    };
+    EXPECT_TRUE(contains(open_error(document), "geen Excel-werkmap"));
+}
+
+// Flips the CRC that the central directory and the local header store for `name`.
+std::string with_bad_crc(std::string zip, const std::string& name) {
+    for (const char* signature : {"PK\x01\x02", "PK\x03\x04"}) {
+        const bool central = signature[2] == '\x01';
+        const std::size_t name_offset = central ? 46 : 30;
+        const std::size_t length_offset = central ? 28 : 26;
+        const std::size_t crc_offset = central ? 16 : 14;
+        for (std::size_t at = zip.find(signature); at != std::string::npos; at = zip.find(signature, at + 4)) {
+            const auto length = static_cast<std::size_t>(static_cast<unsigned char>(zip[at + length_offset]) |
+                                                         static_cast<unsigned char>(zip[at + length_offset + 1]) << 8);
+            if (zip.compare(at + name_offset, length, name) == 0) zip[at + crc_offset] ^= 0x5A;
+        }
+    }
+    return zip;
+}
+
+TEST(OpenErrors, DamagedAndHostilePackages) {
+    struct Case {
+        const char* label;
+        void (*damage)(fixture::Entries&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"sheet part missing",
+         [](fixture::Entries& e) { std::erase_if(e, [](auto& p) { return p.first == "xl/worksheets/sheet1.xml"; }); },
+         "onderdeel \"xl/worksheets/sheet1.xml\" ontbreekt"},
+        {"sheet without relationship",
+         [](fixture::Entries& e) { edit_part(e, "xl/workbook.xml", "r:id=\"rId1\"", "r:id=\"rId9\""); },
+         "noemt een werkblad dat niet bestaat"},
+        {"styles not XML", [](fixture::Entries& e) { set_part(e, "xl/styles.xml", "<styleSheet><cellXfs>"); },
+         "onderdeel \"xl/styles.xml\" is geen geldige XML"},
+        {"DOCTYPE in the workbook part",
+         [](fixture::Entries& e) { edit_part(e, "xl/workbook.xml", "<workbook", "<!DOCTYPE workbook><workbook"); },
+         "DOCTYPE"},
+        {"billion laughs as shared strings",
+         [](fixture::Entries& e) { set_part(e, "xl/sharedStrings.xml", billion_laughs); }, "DOCTYPE"},
+        {"too deeply nested styles",
+         [](fixture::Entries& e) {
+             std::string nested;
+             for (int i = 0; i < 300; ++i) nested += "<a>";
+             for (int i = 0; i < 300; ++i) nested += "</a>";
+             set_part(e, "xl/styles.xml", "<styleSheet>" + nested + "</styleSheet>");
+         },
+         "te diep genest"},
+        {"styles inflating past 64 MiB",
+         [](fixture::Entries& e) {
+             set_part(e, "xl/styles.xml", "<styleSheet>" + std::string(65 * 1024 * 1024, ' ') + "</styleSheet>");
+         },
+         "onderdeel \"xl/styles.xml\" is uitgepakt groter dan 64 MiB"},
+        {"shared strings bomb",
+         [](fixture::Entries& e) {
+             set_part(e, "xl/sharedStrings.xml", "<sst><si><t>" + std::string(8 * 1024 * 1024, 'a') + "</t></si></sst>");
+         },
+         "onderdeel \"xl/sharedStrings.xml\" pakt onredelijk groot uit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fixture::Entries entries = fixture::workbook_parts({R"(<row r="1"><c r="A1"><v>1</v></c></row>)"},
+                                                           shared_strings_part({"<t>a</t>"}), styles_part({}, {0}));
+        c.damage(entries);
+        const auto started = std::chrono::steady_clock::now();
+        const std::string error = open_error(entries);
+        EXPECT_TRUE(contains(error, c.expected));
+        EXPECT_TRUE(contains(error, "Het Excel-bestand is"));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    }
+}
+
+TEST(OpenErrors, CrcMismatch) {
+    TempFolder folder;
+    fixture::write_zip(folder.file("w.xlsx"), fixture::workbook_parts({""}, {}, styles_part({}, {0})));
+    fixture::write_file(folder.file("w.xlsx"), with_bad_crc(fixture::read_file(folder.file("w.xlsx")), "xl/styles.xml"));
+    std::string error;
+    EXPECT_FALSE(xlsx::Workbook::open(folder.file("w.xlsx"), error));
+    EXPECT_EQ(error, "Het Excel-bestand is beschadigd: onderdeel \"xl/styles.xml\" klopt niet met zijn controlegetal.");
+}
+
+TEST(SheetErrors, DamagedSheetsStopTheStreamWithTheCell) {
+    struct Case {
+        const char* label;
+        std::string sheet;
+        std::size_t rows_before;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"shared string index past the table", R"(<row r="1"><c r="A1" t="s"><v>2</v></c></row>)", 0,
+         "werkblad 1, cel A1: verwijst naar gedeelde tekst 2, maar de werkmap heeft er maar 2"},
+        {"shared string index not a number", R"(<row r="1"><c r="B1" t="s"><v>-1</v></c></row>)", 0,
+         "cel B1: verwijst naar gedeelde tekst -1"},
+        {"style index past the formats", R"(<row r="1"><c r="A1"/><c r="C1" s="7"><v>1</v></c></row>)", 0,
+         "werkblad 1, cel C1: verwijst naar opmaak 7, maar de werkmap heeft er maar 2"},
+        {"rows going down",
+         R"(<row r="5"><c r="A5"><v>1</v></c></row><row r="3"><c r="A3"><v>1</v></c></row>)", 1,
+         "werkblad 1, rij 3: de rijnummers lopen niet op (rij 3 na rij 5)"},
+        {"the same row twice", R"(<row r="2"><c r="A2"/></row><row r="2"><c r="B2"/></row>)", 1,
+         "de rijnummers lopen niet op"},
+        {"a row past the sheet", R"(<row r="1048577"><c r="A1"/></row>)", 0, "ongeldig rijnummer \"1048577\""},
+        {"a column past XFD", R"(<row r="1"><c r="XFE1"/></row>)", 0, "ongeldige celverwijzing \"XFE1\""},
+        {"a cell of another row", R"(<row r="2"><c r="A3"/></row>)", 0, "cel A3 staat in rij 2"},
+        {"a number that is none", R"(<row r="1"><c r="A1"><v>12abc</v></c></row>)", 0, "ongeldig getal \"12abc\""},
+        {"a number past double", R"(<row r="1"><c r="A1"><v>1e400</v></c></row>)", 0, "ongeldig getal"},
+        {"a truth value that is none", R"(<row r="1"><c r="A1" t="b"><v>2</v></c></row>)", 0,
+         "ongeldige waarheidswaarde"},
+        {"an ISO date that does not exist", R"(<row r="1"><c r="A1" t="d"><v>2023-02-30</v></c></row>)", 0,
+         "ongeldige datum \"2023-02-30\""},
+        {"an unknown cell type", R"(<row r="1"><c r="A1" t="x"><v>1</v></c></row>)", 0, "onbekend celtype"},
+        {"a sheet cut off", R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="2"><c r="A2"><v>1</v>)", 1,
+         "onderdeel \"xl/worksheets/sheet1.xml\" is geen geldige XML"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fixture::Entries entries =
+            fixture::workbook_parts({c.sheet}, shared_strings_part({"<t>a</t>", "<t>b</t>"}), styles_part({}, {0, 14}));
+        if (std::strcmp(c.label, "a sheet cut off") == 0)
+            edit_part(entries, "xl/worksheets/sheet1.xml", "</sheetData></worksheet>", "");
+        const SheetRead read = read_sheet(entries);
+        EXPECT_TRUE(read.opened);
+        EXPECT_EQ(read.rows.size(), c.rows_before);
+        EXPECT_TRUE(contains(read.error, c.expected));
+        EXPECT_TRUE(contains(read.error, "Het Excel-bestand is beschadigd: "));
+    }
+}
+
+TEST(SheetErrors, BillionLaughsSheetIsRefusedAtOnce) {
+    fixture::Entries entries = fixture::workbook_parts({""});
+    set_part(entries, "xl/worksheets/sheet1.xml", billion_laughs);
+    const auto started = std::chrono::steady_clock::now();
+    const SheetRead read = read_sheet(entries);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_TRUE(read.rows.empty());
+    EXPECT_TRUE(contains(read.error, "onderdeel \"xl/worksheets/sheet1.xml\" bevat een DOCTYPE"));
+}
+
+// Every truncation and a spread of single-byte changes of a sheet that uses most
+// features: each read ends with rows or with an error text, never a crash (run it under
+// the sanitizers to see the difference).
+TEST(SheetErrors, MangledSheetsEndInRowsOrAnError) {
+    const std::string sheet =
+        R"(<row r="1" spans="1:5"><c r="A1" t="s"><v>1</v></c><c r="B1" s="1"><v>44931.5</v></c>)"
+        R"(<c r="C1" t="inlineStr"><is><r><t>x</t></r><rPh><t>y</t></rPh></is></c><c r="D1" t="b"><v>1</v></c></row>)"
+        R"(<row><c t="d"><v>2023-01-05T10:00:00</v></c><c><f t="shared" ref="B2:B3" si="0">A1+$B$1</f><v>1</v></c></row>)"
+        R"(<row r="3"><c r="B3"><f t="shared" si="0"/><v>2</v></c><c r="C3" t="e"><v>#N/A</v></c></row>)";
+    const fixture::Entries entries =
+        fixture::workbook_parts({sheet}, shared_strings_part({"<t>a</t>", "<t>b</t>"}), styles_part({}, {0, 22}));
+    const std::string& original = part(entries, "xl/worksheets/sheet1.xml");
+    const char replacements[] = {'<', '>', '"', '&', '/', '0', '9', 'r', '\0', '\xC3'};
+    std::size_t failures = 0;
+    for (std::size_t at = 0; at < original.size(); at += 3) {
+        for (int variant = 0; variant < 2; ++variant) {
+            fixture::Entries mangled = entries;
+            std::string content = original;
+            if (variant == 0) content.resize(at);
+            else content[at] = replacements[at % sizeof(replacements)];
+            set_part(mangled, "xl/worksheets/sheet1.xml", content);
+            const SheetRead read = read_sheet(mangled);
+            ASSERT_TRUE(read.opened);
+            if (!read.error.empty()) ++failures;
+            ASSERT_TRUE(read.error.empty() || read.error.rfind("Het Excel-bestand is", 0) == 0) << read.error;
+        }
+    }
+    EXPECT_GT(failures, original.size() / 3);  // every truncation at least is damaged
+}
+
+}  // namespace
