@@ -14,6 +14,7 @@
 #include "tests/support/zip_fixture.h"
 #include "xlsx/append_cells.h"
 #include "xlsx/append_rows.h"
+#include "xlsx/workbook.h"
 
 namespace fs = std::filesystem;
 using xlsx::CellValue;
@@ -181,6 +182,39 @@ TEST_F(AppendRows, NewRowsGoBelowTheHeaderAndEveryOtherEntryIsCopiedAsStored) {
     }
     EXPECT_TRUE(saw_image);
     EXPECT_EQ(fixture::read_file(template_path), template_bytes) << "the template is only read";
+
+    // The workbook reader sees the header, then the two lines with their kinds.
+    std::string error;
+    auto workbook = xlsx::Workbook::open(folder / "out.xlsx", error);
+    ASSERT_TRUE(workbook) << error;
+    ASSERT_EQ(workbook->sheet_count(), 2u);
+    auto stream = workbook->stream_sheet(0, error);
+    ASSERT_TRUE(stream) << error;
+    std::vector<std::pair<std::uint32_t, std::vector<xlsx::Cell>>> rows;
+    xlsx::Row row;
+    while (stream->next(row)) rows.emplace_back(row.number, row.cells);
+    EXPECT_EQ(stream->error(), "");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].first, 1u);
+    EXPECT_EQ(rows[0].second[0].value, CellValue{std::string("Naam werkgever")});
+    EXPECT_EQ(rows[1].first, 2u);
+    const std::vector<std::pair<std::uint32_t, CellValue>> line2 = {
+        {1, std::string("Bakkerij & Zn <BV>")}, {2, std::int64_t{2000}}, {3, 1234.56}, {4, true},
+        {7, std::string("2023-01-05 13:04:05")}, {34, std::string("laatste")}};
+    ASSERT_EQ(rows[1].second.size(), line2.size());
+    for (std::size_t i = 0; i < line2.size(); ++i) {
+        EXPECT_EQ(rows[1].second[i].column, line2[i].first);
+        EXPECT_EQ(rows[1].second[i].value, line2[i].second) << "column " << line2[i].first;
+    }
+    EXPECT_EQ(rows[2].first, 3u);
+    ASSERT_EQ(rows[2].second.size(), 2u);
+    EXPECT_EQ(rows[2].second[0].value, CellValue{std::int64_t{-17}});
+    EXPECT_EQ(rows[2].second[1].value, CellValue{0.1});
+    auto second_sheet = workbook->stream_sheet(1, error);
+    ASSERT_TRUE(second_sheet) << error;
+    ASSERT_TRUE(second_sheet->next(row));
+    EXPECT_EQ(row.number, 4u);
+    EXPECT_EQ(row.cells.at(0).value, CellValue{42.5});
     EXPECT_EQ(folder_listing(folder), (std::vector<std::string>{"28110_GEN_PRINT.xlsx", "out.xlsx"}))
         << "no temporary file is left";
 }
