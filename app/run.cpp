@@ -14,7 +14,7 @@
 #include "output/print_line.h"
 #include "output/safe_file.h"
 #include "settings/debug_log.h"
-#include "validation/checks.h"
+#include "validation/sheet_checks.h"
 #include "validation/error_report.h"
 #include "xlsx/append_rows.h"
 #include "xlsx/workbook.h"
@@ -54,16 +54,16 @@ RunOutcome fail(const Seams& seams, std::string_view title, std::string_view tex
 std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook,
                                          const input::GeneralData& general,
                                          validation::ErrorReport& report, const Seams& seams) {
-    validation::validate_general(report, general);
+    validation::check_general_data(report, general);
     seams.info_box(messages::validation_title, messages::validation_text);
 
     std::string error;
     auto rows = input::FicheRows::open(workbook, error);
     if (!rows) return fail(seams, messages::unreadable_input_title, error);
     input::FicheRow row;
-    while (rows->next(row)) validation::validate_row(report, row);
+    while (rows->next(row)) validation::check_fiche_row(report, row);
     if (!rows->error().empty()) return fail(seams, messages::unreadable_input_title, rows->error());
-    if (report.write_failed) return fail(seams, messages::report_title, report.failure);
+    if (report.write_failed) return fail(seams, messages::report_title, report.write_error);
     return std::nullopt;
 }
 
@@ -137,8 +137,10 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
     settings::debug_line("Value of inkomstenjaar: %s", input::value_text(general.v0002_inkomstenjaar));
     settings::debug_line("Value of v0010_bestandtype: %s", input::value_text(general.v0010_bestandtype));
 
-    validation::ErrorReport report{utf8_path(paths.report), &state.Fout};
-    if (!validation::remove_stale_report(report, error)) return fail(seams, messages::report_title, error);
+    validation::ErrorReport report;
+    report.path = utf8_path(paths.report);
+    report.Fout = &state.Fout;
+    if (!validation::remove_stale_report(report.path, error)) return fail(seams, messages::report_title, error);
 
     if (auto stop = check_workbook(*workbook, general, report, seams)) return *stop;
     if (state.Fout) {

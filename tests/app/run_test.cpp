@@ -137,8 +137,11 @@ TEST_F(RunTest, RefusedChoicesChangeNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         recorder.boxes.clear();
-        if (!c.with_template) fs::remove(dir / "28110_GEN_PRINT.xlsx");
-        else if (!fs::exists(dir / "28110_GEN_PRINT.xlsx")) fixture::write_print_template(dir / "28110_GEN_PRINT.xlsx");
+        if (!c.with_template) {
+            fs::remove(dir / "28110_GEN_PRINT.xlsx");
+        } else if (!fs::exists(dir / "28110_GEN_PRINT.xlsx")) {
+            fixture::write_print_template(dir / "28110_GEN_PRINT.xlsx");
+        }
         const std::string template_before = c.with_template ? fixture::read_file(dir / "28110_GEN_PRINT.xlsx") : "";
         fixture::write_workbook(dir / c.name, fixture::worked_example());
 
@@ -146,7 +149,9 @@ TEST_F(RunTest, RefusedChoicesChangeNothing) {
 
         ASSERT_EQ(recorder.boxes.size(), 1u);
         EXPECT_EQ(recorder.boxes[0].substr(0, recorder.boxes[0].find('|')), c.box_title);
-        if (c.with_template) EXPECT_EQ(fixture::read_file(dir / "28110_GEN_PRINT.xlsx"), template_before);
+        if (c.with_template) {
+            EXPECT_EQ(fixture::read_file(dir / "28110_GEN_PRINT.xlsx"), template_before);
+        }
         EXPECT_FALSE(fs::exists(dir / "Fische28110_ERROR.txt"));
         fs::remove(dir / c.name);
     }
