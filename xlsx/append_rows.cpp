@@ -170,9 +170,18 @@ bool copy_entries(RowAppenderState& s, zip_t* out, const fs::path& sheet_file) {
             zip_source_free(source);
             return false;
         }
-        // Level 1: the sheet is mostly repeated markup, and speed matters more than size.
-        if (replaced && zip_set_file_compression(out, static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, 1) != 0)
-            return false;
+        if (replaced) {
+            // Level 1: the sheet is mostly repeated markup, and speed matters more than size.
+            if (zip_set_file_compression(out, static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, 1) != 0)
+                return false;
+            continue;
+        }
+        // libzip packs an entry again unless its method is the one asked for, and it asks
+        // for deflate by default: a stored entry (a logo, say) must be asked to stay stored.
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(s.source.get(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_METHOD))
+            zip_set_file_compression(out, static_cast<zip_uint64_t>(added), stat.comp_method, 0);
     }
     return true;
 }

@@ -238,6 +238,39 @@ TEST_F(AppendRows, WithoutRowsTheCopyHoldsTheTemplateUnchanged) {
     EXPECT_EQ(folder_listing(folder), (std::vector<std::string>{"28110_GEN_PRINT.xlsx", "out.xlsx"}));
 }
 
+// Entries keep the form they were stored in: a stored (uncompressed) logo stays stored and
+// a part deflated at level 9 keeps its bytes, so nothing is inflated and packed again.
+TEST_F(AppendRows, EntriesKeepTheFormTheyWereStoredIn) {
+    fixture::Entries entries = fixture::workbook_parts({"<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"});
+    entries.emplace_back("xl/media/logo.png", std::string(reinterpret_cast<const char*>(tiny_png), sizeof tiny_png));
+    std::string notes;
+    for (int i = 0; i < 2000; ++i) notes += "<p>regel " + std::to_string(i * 7919 % 1000) + "</p>";
+    entries.emplace_back("docProps/notes.xml", notes);
+    const fs::path path = folder / "28110_GEN_PRINT.xlsx";
+    int err = 0;
+    zip_t* za = zip_open(path.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(za, nullptr);
+    for (const auto& [name, content] : entries) {
+        zip_source_t* src = zip_source_buffer(za, content.data(), content.size(), 0);
+        const zip_int64_t index = zip_file_add(za, name.c_str(), src, 0);
+        ASSERT_GE(index, 0);
+        if (name == "xl/media/logo.png") zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        if (name == "docProps/notes.xml") zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+
+    append_and_save(path, {{std::int64_t{2}}});
+    const auto before = stored_entries(path);
+    const auto after = stored_entries(folder / "out.xlsx");
+    ASSERT_EQ(before.size(), after.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i].name != "xl/media/logo.png" && before[i].name != "docProps/notes.xml") continue;
+        EXPECT_EQ(after[i].method, before[i].method) << before[i].name;
+        EXPECT_TRUE(after[i].raw == before[i].raw) << before[i].name;
+    }
+    EXPECT_EQ(after[before.size() - 2].method, ZIP_CM_STORE);
+}
+
 // Where the rows go and what becomes of the markup around them, as whole sheet parts.
 TEST_F(AppendRows, RowsAreInsertedWhereTheSheetEnds) {
     const std::string ws = xml_decl + "<worksheet xmlns=\"" + main_ns + "\">";
