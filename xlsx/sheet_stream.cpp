@@ -175,7 +175,7 @@ struct SheetStreamState final : XmlHandler {
             const auto number = parse_row(r);
             if (!number) {
                 row_number = 0;
-                fail("heeft een ongeldig rijnummer \"" + std::string(r) + "\"", false);
+                fail("ongeldig rijnummer \"" + std::string(r) + "\"", false);
                 return;
             }
             row_number = *number;
@@ -188,7 +188,7 @@ struct SheetStreamState final : XmlHandler {
         } else {
             row_number = previous_row + 1;
             if (row_number > limits::max_row) {
-                fail("heeft meer rijen dan een werkblad kan hebben", false);
+                fail("te veel rijen", false);
                 return;
             }
         }
@@ -201,7 +201,7 @@ struct SheetStreamState final : XmlHandler {
         if (const XML_Char* r = find_attribute(attributes, "r")) {
             const auto position = parse_cell_position(r);
             if (!position) {
-                fail("heeft een ongeldige celverwijzing \"" + std::string(r) + "\"");
+                fail("ongeldige celverwijzing \"" + std::string(r) + "\"", false);
                 return;
             }
             // A row without its own number takes it from its first cell.
@@ -210,17 +210,17 @@ struct SheetStreamState final : XmlHandler {
                 row_number_given = true;
             }
             if (position->row != row_number) {
-                fail("cel " + std::string(r) + " staat in rij " + std::to_string(row_number));
+                fail("bevat cel " + std::string(r) + ", die niet in deze rij hoort", false);
                 return;
             }
             column = position->column;
         } else if (++column > limits::max_column) {
             column = 0;
-            fail("heeft meer cellen dan een rij kan hebben", false);
+            fail("te veel cellen", false);
             return;
         }
         if (cell_count >= limits::cells_per_row) {
-            fail("heeft meer cellen dan een rij kan hebben", false);
+            fail("te veel cellen", false);
             return;
         }
         const auto cell_type = parse_cell_type(find_attribute(attributes, "t"));
@@ -250,14 +250,14 @@ struct SheetStreamState final : XmlHandler {
         if (!s) return true;
         std::uint32_t index = 0;
         if (!parse_whole(std::string_view(s), index)) {
-            fail("heeft een ongeldige opmaakverwijzing \"" + std::string(s) + "\"");
+            fail("verwijst naar opmaak \"" + std::string(s) + "\", die niet bestaat");
             return false;
         }
         // Style 0 is the default format, also in a workbook that lists no formats.
         if (index == 0 && book.date_styles.empty()) return true;
         if (index >= book.date_styles.size()) {
-            fail("verwijst naar opmaak " + std::to_string(index) + ", maar de werkmap heeft er maar " +
-                 std::to_string(book.date_styles.size()));
+            fail("verwijst naar opmaak " + std::to_string(index) + ", die niet bestaat (de werkmap heeft er " +
+                 std::to_string(book.date_styles.size()) + ")");
             return false;
         }
         date_style = book.date_styles[index];
@@ -365,8 +365,8 @@ struct SheetStreamState final : XmlHandler {
     void shared_string_value(CellValue& value, std::string_view text) {
         std::uint64_t index = 0;
         if (!parse_whole(text, index) || index >= book.shared_strings.size()) {
-            fail("verwijst naar gedeelde tekst " + std::string(text) + ", maar de werkmap heeft er maar " +
-                 std::to_string(book.shared_strings.size()));
+            fail("verwijst naar gedeelde tekst " + std::string(text) + ", die niet bestaat (de werkmap heeft er " +
+                 std::to_string(book.shared_strings.size()) + ")");
             return;
         }
         set_text(value, book.shared_strings.at(index));

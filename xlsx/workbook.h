@@ -49,6 +49,7 @@ public:
 
     // Starts streaming worksheet `index` (0-based). Each call starts afresh at the
     // sheet's first row, so a sheet can be read more than once.
+    // The stream reads through this Workbook and must not outlive it.
     std::optional<SheetStream> stream_sheet(std::size_t index, std::string& error) const;
 
 private:

@@ -78,10 +78,9 @@ XmlParser::Status XmlParser::status_of(XML_Status status) {
     if (status == XML_STATUS_OK && !failed_) return Status::ok;
     if (!failed_) {
         failed_ = true;
-        error_ = message::damaged_part(
-            part_, "is geen geldige XML (regel " +
-                       std::to_string(XML_GetCurrentLineNumber(parser_)) + ": " +
-                       XML_ErrorString(XML_GetErrorCode(parser_)) + ")");
+        error_ = message::damaged_part(part_, "is geen geldige XML (regel " +
+                                                  std::to_string(XML_GetCurrentLineNumber(parser_)) + ", kolom " +
+                                                  std::to_string(XML_GetCurrentColumnNumber(parser_) + 1) + ")");
     }
     return Status::failed;
 }
