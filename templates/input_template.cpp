@@ -1,0 +1,220 @@
+#include "templates/input_template.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "templates/input_fields.h"
+#include "templates/workbook_file.h"
+
+namespace templates {
+namespace {
+
+constexpr const char* number_formats[] = {nullptr, "@", "0", "#,##0.00", "dd/mm/yyyy"};  // by Format
+
+struct Formats {
+    lxw_format* column[5] = {};  // number format only, for the fiche sheet's data rows
+    lxw_format* input[5] = {};   // the general sheet's cells to fill in: same, on a yellow ground
+    lxw_format* heading = nullptr;
+    lxw_format* label = nullptr;
+    lxw_format* hint = nullptr;
+    lxw_format* title = nullptr;
+    lxw_format* field_id = nullptr;
+    lxw_format* column_hint = nullptr;
+};
+
+Formats add_formats(lxw_workbook* wb) {
+    Formats f;
+    for (int i = 0; i < 5; ++i) {
+        if (number_formats[i]) {
+            f.column[i] = workbook_add_format(wb);
+            format_set_num_format(f.column[i], number_formats[i]);
+        }
+        f.input[i] = workbook_add_format(wb);
+        if (number_formats[i]) format_set_num_format(f.input[i], number_formats[i]);
+        format_set_bg_color(f.input[i], 0xFFF2CC);
+        format_set_border(f.input[i], LXW_BORDER_THIN);
+    }
+    f.heading = workbook_add_format(wb);
+    format_set_bold(f.heading);
+    format_set_font_size(f.heading, 14);
+    f.label = workbook_add_format(wb);
+    format_set_bold(f.label);
+    f.hint = workbook_add_format(wb);
+    format_set_italic(f.hint);
+    format_set_font_color(f.hint, 0x595959);
+
+    f.title = workbook_add_format(wb);
+    format_set_bold(f.title);
+    format_set_text_wrap(f.title);
+    format_set_align(f.title, LXW_ALIGN_VERTICAL_TOP);
+    format_set_bg_color(f.title, 0xDDEBF7);
+    format_set_border(f.title, LXW_BORDER_THIN);
+    f.field_id = workbook_add_format(wb);
+    format_set_font_size(f.field_id, 8);
+    format_set_font_color(f.field_id, 0x808080);
+    f.column_hint = workbook_add_format(wb);
+    format_set_italic(f.column_hint);
+    format_set_font_size(f.column_hint, 8);
+    format_set_text_wrap(f.column_hint);
+    format_set_align(f.column_hint, LXW_ALIGN_VERTICAL_TOP);
+    format_set_bg_color(f.column_hint, 0xFFF2CC);
+    return f;
+}
+
+std::vector<std::string> split_list(const char* list) {
+    std::vector<std::string> items(1);
+    for (const char* p = list; *p; ++p) {
+        if (*p == ',')
+            items.emplace_back();
+        else
+            items.back() += *p;
+    }
+    return items;
+}
+
+// The spreadsheet program's own check on a block of one column, with the hint shown as
+// soon as a cell is selected and again when the typed value is refused.
+lxw_error add_entry_check(lxw_worksheet* sheet, lxw_row_t first, lxw_row_t last, lxw_col_t col,
+                          const EntryRule& rule, const char* title, const char* hint) {
+    lxw_data_validation v{};
+    v.input_title = lxw_text(title);
+    v.input_message = lxw_text(hint);
+    v.error_title = lxw_text("Ongeldige waarde");
+    v.error_message = lxw_text(hint);
+    v.criteria = LXW_VALIDATION_CRITERIA_BETWEEN;
+    v.minimum_number = rule.min;
+    v.maximum_number = rule.max;
+    std::vector<std::string> items;
+    std::vector<char*> list;
+    switch (rule.kind) {
+        case Entry::none:
+            v.validate = LXW_VALIDATION_TYPE_ANY;
+            v.criteria = LXW_VALIDATION_CRITERIA_NONE;
+            break;
+        case Entry::list:
+            v.validate = LXW_VALIDATION_TYPE_LIST;
+            v.criteria = LXW_VALIDATION_CRITERIA_NONE;
+            items = split_list(rule.list);
+            for (auto& item : items) list.push_back(item.data());
+            list.push_back(nullptr);
+            v.value_list = list.data();
+            break;
+        case Entry::whole_between: v.validate = LXW_VALIDATION_TYPE_INTEGER; break;
+        case Entry::number_between: v.validate = LXW_VALIDATION_TYPE_DECIMAL; break;
+        case Entry::length_between: v.validate = LXW_VALIDATION_TYPE_LENGTH; break;
+        case Entry::date_between:
+            v.validate = LXW_VALIDATION_TYPE_DATE;
+            v.minimum_datetime = {static_cast<int>(rule.min), 1, 1, 0, 0, 0};
+            v.maximum_datetime = {static_cast<int>(rule.max), 12, 31, 0, 0, 0};
+            break;
+    }
+    return worksheet_data_validation_range(sheet, first, col, last, col, &v);
+}
+
+// The text a spreadsheet program keeps when this value is typed into a text cell.
+std::string typed_text(const Typed& value) {
+    if (const auto* n = std::get_if<double>(&value)) {
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, *n).ptr;
+        return std::string(buffer, end);
+    }
+    if (const auto* d = std::get_if<Date>(&value)) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d", d->day, d->month, d->year);
+        return buffer;
+    }
+    return std::get<std::string>(value);
+}
+
+lxw_error enter(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const Typed& value, Format format,
+                lxw_format* cell_format) {
+    if (format == Format::text) return worksheet_write_string(sheet, row, col, typed_text(value).c_str(), cell_format);
+    if (const auto* n = std::get_if<double>(&value)) return worksheet_write_number(sheet, row, col, *n, cell_format);
+    if (const auto* d = std::get_if<Date>(&value)) {
+        lxw_datetime dt{d->year, d->month, d->day, 0, 0, 0};
+        return worksheet_write_datetime(sheet, row, col, &dt, cell_format);
+    }
+    return worksheet_write_string(sheet, row, col, std::get<std::string>(value).c_str(), cell_format);
+}
+
+// Collects the first failure of a series of libxlsxwriter calls.
+struct Outcome {
+    lxw_error first = LXW_NO_ERROR;
+    void operator+=(lxw_error e) {
+        if (first == LXW_NO_ERROR) first = e;
+    }
+};
+
+const Typed* general_value(const FillIn* example, int row) {
+    if (!example) return nullptr;
+    const auto it = example->general.find(row);
+    return it == example->general.end() ? nullptr : &it->second;
+}
+
+void write_general_sheet(lxw_worksheet* sheet, const Formats& f, const FillIn* example, Outcome& out) {
+    out += worksheet_set_column(sheet, 0, 0, 3, nullptr);
+    out += worksheet_set_column(sheet, 1, 1, 30, nullptr);
+    out += worksheet_set_column(sheet, 2, 2, 40, nullptr);
+    out += worksheet_set_column(sheet, 3, 3, 95, nullptr);
+    out += worksheet_write_string(sheet, 0, 1, "Algemene gegevens van de werkgever", f.heading);
+    out += worksheet_write_string(sheet, 0, 3,
+                                  "Vul de gele cellen in kolom C in. Het programma leest geen andere cellen.", f.hint);
+    for (const GeneralField& field : general_fields) {
+        const auto row = static_cast<lxw_row_t>(field.row - 1);
+        lxw_format* input = f.input[static_cast<int>(field.format)];
+        out += worksheet_write_string(sheet, row, 1, field.label, f.label);
+        out += worksheet_write_string(sheet, row, 3, field.hint, f.hint);
+        if (const Typed* value = general_value(example, field.row))
+            out += enter(sheet, row, 2, *value, field.format, input);
+        else
+            out += worksheet_write_blank(sheet, row, 2, input);
+        out += add_entry_check(sheet, row, row, 2, field.entry, field.label, field.hint);
+    }
+    worksheet_set_selection(sheet, 2, 2, 2, 2);
+}
+
+// Rows 1 to 3 are the header; the data rows get their formats from the columns and their
+// checks from ranges, so that the empty template holds no cell below row 3: every row up
+// to the last one that holds a cell is a fiche to the tool.
+void write_fiche_sheet(lxw_worksheet* sheet, const Formats& f, const FillIn* example, Outcome& out) {
+    out += worksheet_set_row(sheet, 0, 32, nullptr);
+    out += worksheet_set_row(sheet, 2, 80, nullptr);
+    for (std::size_t i = 0; i < fiche_columns.size(); ++i) {
+        const FicheColumn& column = fiche_columns[i];
+        const auto col = static_cast<lxw_col_t>(i);
+        out += worksheet_set_column(sheet, col, col, column.width, f.column[static_cast<int>(column.format)]);
+        out += worksheet_write_string(sheet, 0, col, column.title, f.title);
+        out += worksheet_write_string(sheet, 1, col, column.field_id, f.field_id);
+        out += worksheet_write_string(sheet, 2, col, column.hint, f.column_hint);
+        out += add_entry_check(sheet, first_data_row - 1, last_formatted_row - 1, col, column.entry, column.title,
+                               column.hint);
+    }
+    worksheet_freeze_panes(sheet, 3, 0);
+    if (!example) return;
+    for (const auto& [at, value] : example->fiches) {
+        const FicheColumn& column = fiche_columns.at(static_cast<std::size_t>(at.second));
+        out += enter(sheet, static_cast<lxw_row_t>(at.first - 1), static_cast<lxw_col_t>(at.second), value,
+                     column.format, f.column[static_cast<int>(column.format)]);
+    }
+}
+
+}  // namespace
+
+bool write_input_template(const std::filesystem::path& path, const FillIn* example) {
+    lxw_workbook* wb = new_workbook(path);
+    if (!wb) return false;
+    const Formats formats = add_formats(wb);
+    Outcome out;
+    write_general_sheet(workbook_add_worksheet(wb, "Algemeen"), formats, example, out);
+    write_fiche_sheet(workbook_add_worksheet(wb, "Fische28110"), formats, example, out);
+    const lxw_error closed = workbook_close(wb);
+    if (out.first != LXW_NO_ERROR) {
+        std::fprintf(stderr, "%s: %s\n", path.filename().string().c_str(), lxw_strerror(out.first));
+        return false;
+    }
+    return closed == LXW_NO_ERROR;
+}
+
+}  // namespace templates

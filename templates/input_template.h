@@ -1,0 +1,38 @@
+// The input workbook the clerk starts from, Fiche28110_template.xlsx: the general sheet
+// with a label and a hint beside every cell the tool reads, and the fiche sheet with three
+// header rows and formats and entry checks on its data rows.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace templates {
+
+inline constexpr char input_template_name[] = "Fiche28110_template.xlsx";
+
+// The data rows of the fiche sheet that get formats and entry checks.
+inline constexpr int first_data_row = 4;
+inline constexpr int last_formatted_row = 1003;
+
+struct Date {
+    int year, month, day;
+};
+
+// What a clerk types into a cell.
+using Typed = std::variant<double, std::string, Date>;
+
+// Values to enter into the template, the way a clerk would.
+struct FillIn {
+    std::map<int, Typed> general;                 // by sheet row of column C
+    std::map<std::pair<int, int>, Typed> fiches;  // by (sheet row, column index 0 = A .. 24 = Y)
+};
+
+// Writes the template to `path`. With `example`, its values are entered into the cells
+// under the cells' own formats: a number typed into a text cell stays text, as it does in
+// a spreadsheet program. False when the file cannot be written.
+bool write_input_template(const std::filesystem::path& path, const FillIn* example = nullptr);
+
+}  // namespace templates

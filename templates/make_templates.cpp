@@ -1,0 +1,22 @@
+// Writes the two templates the package ships into the given folder:
+// Fiche28110_template.xlsx (the input workbook to start from) and 28110_GEN_PRINT.xlsx
+// (the print template to lay beside it).
+#include <cstdio>
+#include <filesystem>
+
+#include "templates/input_template.h"
+#include "templates/print_template.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "gebruik: make_templates MAP\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    if (!templates::write_input_template(folder / templates::input_template_name) ||
+        !templates::write_print_template(folder / templates::print_template_name)) {
+        std::fprintf(stderr, "make_templates: kan de sjablonen niet schrijven in %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

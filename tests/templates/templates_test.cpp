@@ -1,0 +1,192 @@
+// The shipped templates: the empty input template lines up with what the tool reads and
+// holds no fiche row; filled in the way a clerk would, it converts to the worked example;
+// the print template takes the print lines below its header.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "app/paths.h"
+#include "input/fiche_row.h"
+#include "input/general_data.h"
+#include "templates/input_template.h"
+#include "templates/print_template.h"
+#include "tests/support/example_workbook.h"
+#include "tests/support/zip_fixture.h"
+#include "xlsx/workbook.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Sheet {
+    std::vector<xlsx::Row> rows;
+    const xlsx::CellValue* at(std::uint32_t row, std::uint32_t column) const {
+        for (const auto& r : rows)
+            if (r.number == row)
+                for (const auto& c : r.cells)
+                    if (c.column == column) return &c.value;
+        return nullptr;
+    }
+    std::uint32_t last_row() const { return rows.empty() ? 0 : rows.back().number; }
+};
+
+Sheet read_sheet(const fs::path& path, std::size_t index, std::size_t* sheet_count = nullptr) {
+    std::string error;
+    auto workbook = xlsx::Workbook::open(path, error);
+    EXPECT_TRUE(workbook) << error;
+    Sheet sheet;
+    if (!workbook) return sheet;
+    if (sheet_count) *sheet_count = workbook->sheet_count();
+    auto stream = workbook->stream_sheet(index, error);
+    EXPECT_TRUE(stream) << error;
+    xlsx::Row row;
+    while (stream && stream->next(row)) sheet.rows.push_back(row);
+    EXPECT_TRUE(!stream || stream->error().empty()) << stream->error();
+    return sheet;
+}
+
+std::string text_at(const Sheet& sheet, std::uint32_t row, std::uint32_t column) {
+    const auto* value = sheet.at(row, column);
+    const auto* text = value ? std::get_if<std::string>(value) : nullptr;
+    return text ? *text : "<geen tekst>";
+}
+
+// The worked example as a clerk would type it into the template.
+templates::FillIn fill_in(const fixture::WorkbookSpec& spec) {
+    auto typed = [](const fixture::Value& v) -> templates::Typed {
+        if (const auto* n = std::get_if<double>(&v)) return *n;
+        if (const auto* s = std::get_if<std::string>(&v)) return *s;
+        if (const auto* d = std::get_if<fixture::Date>(&v)) return templates::Date{d->year, d->month, d->day};
+        throw std::invalid_argument("no typed form for this example value");
+    };
+    templates::FillIn fill;
+    for (const auto& [at, value] : spec.general) {
+        EXPECT_EQ(at.second, 3) << "the general sheet is read in column C only";
+        fill.general[at.first] = typed(value);
+    }
+    for (const auto& [at, value] : spec.fiches) fill.fiches[{at.first, at.second - 1}] = typed(value);
+    return fill;
+}
+
+class TemplatesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_cwd = fs::current_path();
+        dir = fixture::fresh_folder("templates");
+    }
+    void TearDown() override {
+        fs::current_path(previous_cwd);
+        fs::remove_all(dir);
+    }
+    fs::path previous_cwd, dir;
+};
+
+TEST_F(TemplatesTest, EmptyInputTemplateLabelsTheCellsTheToolReadsAndHoldsNoFiche) {
+    const fs::path path = dir / templates::input_template_name;
+    ASSERT_TRUE(templates::write_input_template(path));
+
+    // General sheet: a label in B and an empty cell to fill in C on exactly the rows read.
+    const Sheet general = read_sheet(path, 0);
+    std::set<std::uint32_t> read_rows, labelled_rows, c_rows;
+    for (const auto& cell : input::general_cells) read_rows.insert(static_cast<std::uint32_t>(cell.row));
+    for (const auto& row : general.rows) {
+        for (const auto& cell : row.cells) {
+            if (cell.column == 2 && row.number >= 3) labelled_rows.insert(row.number);
+            if (cell.column == 3) {
+                c_rows.insert(row.number);
+                EXPECT_TRUE(std::holds_alternative<std::monostate>(cell.value)) << "C" << row.number;
+            }
+        }
+    }
+    EXPECT_EQ(labelled_rows, read_rows);
+    EXPECT_EQ(c_rows, read_rows);
+
+    // Fiche sheet: the identifiers of row 2 in the order the tool reads the columns, and
+    // nothing below the three header rows.
+    std::string error;
+    auto workbook = xlsx::Workbook::open(path, error);
+    ASSERT_TRUE(workbook) << error;
+    const Sheet fiches = read_sheet(path, 1);
+    for (std::size_t i = 0; i < input::maxcols; ++i)
+        EXPECT_EQ(text_at(fiches, 2, static_cast<std::uint32_t>(i + 1)), input::fiche_field_ids[i]) << "column " << i;
+    EXPECT_EQ(fiches.last_row(), 3u);
+    auto rows = input::FicheRows::open(*workbook, error);
+    ASSERT_TRUE(rows) << error;
+    input::FicheRow row;
+    EXPECT_FALSE(rows->next(row)) << "row " << row.rijnr;
+    EXPECT_EQ(rows->error(), "");
+}
+
+TEST_F(TemplatesTest, FilledTemplateConvertsWithTheShippedPrintTemplate) {
+    const fs::path input = dir / "lonen.xlsx";
+    const templates::FillIn example = fill_in(fixture::worked_example());
+    ASSERT_TRUE(templates::write_input_template(input, &example));
+    ASSERT_TRUE(templates::write_print_template(dir / templates::print_template_name));
+
+    // The national number typed into the text column stays text, leading zeros and all.
+    const Sheet typed = read_sheet(input, 1);
+    ASSERT_NE(typed.at(4, 1), nullptr);
+    EXPECT_EQ(*typed.at(4, 1), xlsx::CellValue(std::string("85010112345")));
+
+    std::vector<std::string> boxes;
+    auto box = [&boxes](std::string_view title, std::string_view text) {
+        boxes.push_back(std::string(title) + "|" + std::string(text));
+    };
+    const app::Seams seams{box, box, [] { return app::Date{2024, 2, 15}; }, [](int) {}};
+    const std::string arg = app::path_text(input);
+    const std::vector<std::string_view> args{arg};
+    std::ostringstream out, err;
+    ASSERT_EQ(app::convert_command(args, seams, out, err), app::exit_converted)
+        << err.str() << fixture::read_file(dir / "Fische28110_ERROR.txt");
+
+    EXPECT_EQ(fixture::read_file(dir / "lonen.xml"), fixture::read_file(fixture::data_folder() / "worked_example.xml"));
+
+    // The print lines follow the header row, one per fiche; the explanation sheet stays.
+    std::size_t sheets = 0;
+    const Sheet lines = read_sheet(dir / "lonen_GEN_PRINT.xlsx", 0, &sheets);
+    EXPECT_EQ(sheets, 2u);
+    ASSERT_EQ(lines.rows.size(), 3u);
+    EXPECT_EQ(text_at(lines, 1, 1), templates::print_fields[0].name);
+    EXPECT_EQ(text_at(lines, 1, 34), templates::print_fields[33].name);
+    EXPECT_EQ(text_at(lines, 2, 1), "Bakkerijgroep Lindeveld & Beukenhof Vzw");
+    EXPECT_EQ(text_at(lines, 2, 8), "85010112345");
+    for (std::uint32_t row : {2u, 3u}) {
+        ASSERT_NE(lines.at(row, 7), nullptr);
+        EXPECT_EQ(*lines.at(row, 7), xlsx::CellValue(std::int64_t{row - 1})) << "volgnummer in row " << row;
+    }
+}
+
+TEST_F(TemplatesTest, PrintTemplateNamesEverySlotOnceWithoutBlanks) {
+    const fs::path path = dir / templates::print_template_name;
+    ASSERT_TRUE(templates::write_print_template(path));
+
+    const Sheet header = read_sheet(path, 0);
+    ASSERT_EQ(header.rows.size(), 1u);
+    ASSERT_EQ(header.rows[0].cells.size(), 34u);
+    std::set<std::string> names;
+    for (std::uint32_t col = 1; col <= 34; ++col) {
+        const std::string name = text_at(header, 1, col);
+        EXPECT_FALSE(name.empty());
+        EXPECT_EQ(name.find_first_of(" \t"), std::string::npos) << name;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 34u);
+
+    // The explanation sheet names the same fields, slot by slot, with their column.
+    const Sheet help = read_sheet(path, 1);
+    for (std::uint32_t slot = 0; slot < 34; ++slot) {
+        EXPECT_EQ(text_at(help, slot + 2, 3), text_at(header, 1, slot + 1)) << "slot " << slot;
+        EXPECT_NE(text_at(help, slot + 2, 4), "<geen tekst>") << "slot " << slot;
+    }
+    EXPECT_EQ(text_at(help, 2, 2), "A");
+    EXPECT_EQ(text_at(help, 27, 2), "Z");
+    EXPECT_EQ(text_at(help, 35, 2), "AH");
+}
+
+}  // namespace
