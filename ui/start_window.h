@@ -1,0 +1,48 @@
+// The start window: the four steps of use, the logo, and the buttons that choose the input
+// workbook or leave. Its outcome tells main whether the conversion run follows.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+#include "app/run.h"
+
+namespace ui {
+
+enum class WindowOutcome {
+    open,      // still waiting for the user
+    accepted,  // a workbook was chosen and vetted: the conversion run follows
+    left,      // "Verlaten", the close box or a missing print template: status 0
+};
+
+// Asks the user for the input workbook, modal over `parent`; an empty text when cancelled.
+using ChooseFile = std::function<QString(QWidget* parent)>;
+
+// A class because Qt wants one for the close box; the rest is plain handlers.
+class StartWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // `state` must outlive the window; the boxes of a choice go through `seams`.
+    StartWindow(app::RunState& state, app::Seams seams, ChooseFile choose_file);
+
+    WindowOutcome outcome() const { return outcome_; }
+
+    void callback();  // button 1: choose, vet, and hand over or stay
+    void quit();      // hand over to the conversion run
+    void verlaat();   // leave without a run
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void end(WindowOutcome outcome);
+
+    app::RunState& state_;
+    app::Seams seams_;
+    ChooseFile choose_file_;
+    WindowOutcome outcome_ = WindowOutcome::open;
+};
+
+}  // namespace ui
