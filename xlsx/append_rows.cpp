@@ -6,7 +6,10 @@
 
 #include "xlsx/append_cells.h"
 #include "xlsx/append_package.h"
+#include "xlsx/messages.h"
 #include "xlsx/append_sheet.h"
+#include "xlsx/package.h"
+#include "xlsx/workbook_layout.h"
 
 namespace xlsx {
 
@@ -36,14 +39,14 @@ bool write_all(std::FILE* file, std::string_view bytes) {
 }
 
 std::string cannot_save(const fs::path& target) {
-    return "Kan het printbestand niet opslaan: " + display_path(target);
+    return "Kan het printbestand niet opslaan: " + message::display_path(target);
 }
 
 }  // namespace
 
 struct RowAppenderState {
     fs::path spool_folder;
-    ZipHandle source;  // the template, open until the copy is written
+    std::optional<Package> source;  // the template, open until the copy is written
     zip_uint64_t sheet_index = 0;
     SheetLayout sheet;
 
@@ -68,21 +71,26 @@ std::optional<RowAppender> RowAppender::open(const fs::path& template_path, cons
                                              std::string& error) {
     auto state = std::make_unique<RowAppenderState>();
     state->spool_folder = spool_folder;
-    state->source = open_package(template_path, error);
+    state->source = Package::open(template_path, error);
     if (!state->source) return std::nullopt;
 
-    const std::optional<std::string> part = first_worksheet_part(state->source.get(), error);
-    if (!part) return std::nullopt;
-    const std::optional<zip_uint64_t> index = locate_entry(state->source.get(), *part);
-    if (!index) {
-        error = damaged_template("onderdeel \"" + *part + "\" ontbreekt");
+    WorkbookLayout layout;
+    if (!read_workbook_layout(*state->source, template_path, layout, error)) return std::nullopt;
+    if (layout.sheet_parts.empty()) {
+        error = damaged_template("het heeft geen werkblad");
         return std::nullopt;
     }
-    state->sheet_index = *index;
+    const std::string& part = layout.sheet_parts.front();
+    const zip_int64_t index = zip_name_locate(state->source->handle(), part.c_str(), 0);
+    if (index < 0) {
+        error = damaged_template("onderdeel \"" + part + "\" ontbreekt");
+        return std::nullopt;
+    }
+    state->sheet_index = static_cast<zip_uint64_t>(index);
 
     std::string xml;
-    if (!read_entry(state->source.get(), *index, sheet_part_cap, xml, error)) return std::nullopt;
-    if (!scan_sheet(std::move(xml), *part, state->sheet, error)) return std::nullopt;
+    if (!read_entry(*state->source, part, PartLimits{sheet_part_cap, false}, xml, error)) return std::nullopt;
+    if (!scan_sheet(std::move(xml), part, state->sheet, error)) return std::nullopt;
     return RowAppender(std::move(state));
 }
 
@@ -100,7 +108,7 @@ bool RowAppender::append(std::span<const CellValue> values) {
         s.spool = open_file(s.spool_path, "wb");
         if (!s.spool) {
             s.spool_path.clear();
-            s.failure = "Kan geen tijdelijk bestand aanmaken in " + display_path(s.spool_folder);
+            s.failure = "Kan geen tijdelijk bestand aanmaken in " + message::display_path(s.spool_folder);
             return false;
         }
     }
@@ -108,7 +116,7 @@ bool RowAppender::append(std::span<const CellValue> values) {
     const std::uint32_t last_column =
         append_row_xml(s.row_xml, s.sheet.prefix, static_cast<std::uint32_t>(row), values);
     if (!write_all(s.spool.get(), s.row_xml)) {
-        s.failure = "Kan niet schrijven in het tijdelijke bestand " + display_path(s.spool_path);
+        s.failure = "Kan niet schrijven in het tijdelijke bestand " + message::display_path(s.spool_path);
         return false;
     }
     ++s.added.count;
@@ -127,7 +135,7 @@ bool assemble_sheet(RowAppenderState& s, const fs::path& path, std::string& erro
     split_sheet(s.sheet, s.added, head, tail);
     FileHandle out = open_file(path, "wb");
     if (!out) {
-        error = "Kan geen tijdelijk bestand aanmaken in " + display_path(path.parent_path());
+        error = "Kan geen tijdelijk bestand aanmaken in " + message::display_path(path.parent_path());
         return false;
     }
     bool ok = write_all(out.get(), head);
@@ -148,22 +156,22 @@ bool assemble_sheet(RowAppenderState& s, const fs::path& path, std::string& erro
     }
     ok = ok && write_all(out.get(), tail);
     ok = std::fclose(out.release()) == 0 && ok;
-    if (!ok) error = "Kan niet schrijven in het tijdelijke bestand " + display_path(path);
+    if (!ok) error = "Kan niet schrijven in het tijdelijke bestand " + message::display_path(path);
     return ok;
 }
 
 // Adds every entry of the template in its order: the stored bytes as they are, except the
 // sheet, which comes from `sheet_file` when rows were added.
 bool copy_entries(RowAppenderState& s, zip_t* out, const fs::path& sheet_file) {
-    const zip_int64_t count = zip_get_num_entries(s.source.get(), 0);
+    const zip_int64_t count = zip_get_num_entries(s.source->handle(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
-        const char* name = zip_get_name(s.source.get(), index, 0);
+        const char* name = zip_get_name(s.source->handle(), index, 0);
         if (name == nullptr) return false;
         const bool replaced = index == s.sheet_index && !sheet_file.empty();
         // start 0 and length -1 make libzip copy the compressed data without inflating it
         zip_source_t* source = replaced ? zip_source_file(out, zip_path(sheet_file).c_str(), 0, -1)
-                                        : zip_source_zip(out, s.source.get(), index, ZIP_FL_COMPRESSED, 0, -1);
+                                        : zip_source_zip(out, s.source->handle(), index, ZIP_FL_COMPRESSED, 0, -1);
         if (source == nullptr) return false;
         const zip_int64_t added = zip_file_add(out, name, source, ZIP_FL_ENC_UTF_8);
         if (added < 0) {
@@ -180,7 +188,7 @@ bool copy_entries(RowAppenderState& s, zip_t* out, const fs::path& sheet_file) {
         // for deflate by default: a stored entry (a logo, say) must be asked to stay stored.
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat_index(s.source.get(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_METHOD))
+        if (zip_stat_index(s.source->handle(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_METHOD))
             zip_set_file_compression(out, static_cast<zip_uint64_t>(added), stat.comp_method, 0);
     }
     return true;

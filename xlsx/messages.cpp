@@ -15,6 +15,11 @@ std::string display_name(const std::filesystem::path& path) {
     return std::string(name.begin(), name.end());
 }
 
+std::string display_path(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 std::string cannot_open(const std::filesystem::path& path) {
     return "Het bestand \"" + display_name(path) + "\" kan niet geopend worden.";
 }

@@ -11,6 +11,8 @@ namespace xlsx::message {
 
 // The file name as the user knows it, in UTF-8.
 std::string display_name(const std::filesystem::path& path);
+// The whole path, in UTF-8, for files the program writes itself.
+std::string display_path(const std::filesystem::path& path);
 
 std::string cannot_open(const std::filesystem::path& path);
 std::string not_a_zip(const std::filesystem::path& path);

@@ -13,16 +13,6 @@ namespace xlsx {
 
 namespace {
 
-// libzip takes a narrow path; on Windows it reads it as UTF-8.
-std::string native_path(const std::filesystem::path& path) {
-#ifdef _WIN32
-    const std::u8string utf8 = path.u8string();
-    return std::string(utf8.begin(), utf8.end());
-#else
-    return path.string();
-#endif
-}
-
 // The first bytes of an OLE2 compound file: an old binary .xls, or an encrypted xlsx,
 // which Excel wraps in the same container.
 constexpr std::array<unsigned char, 4> ole_signature = {0xD0, 0xCF, 0x11, 0xE0};
@@ -55,6 +45,15 @@ std::string read_error(const std::string& name, int code) {
 
 }  // namespace
 
+std::string zip_path(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+#else
+    return path.string();
+#endif
+}
+
 void Package::Closer::operator()(zip* archive) const { zip_discard(archive); }
 
 std::optional<Package> Package::open(const std::filesystem::path& path, std::string& error) {
@@ -64,7 +63,7 @@ std::optional<Package> Package::open(const std::filesystem::path& path, std::str
         case Signature::other: break;
     }
     int code = 0;
-    zip* archive = zip_open(native_path(path).c_str(), ZIP_RDONLY, &code);
+    zip* archive = zip_open(zip_path(path).c_str(), ZIP_RDONLY, &code);
     if (!archive) {
         error = (code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_MEMORY)
                     ? message::cannot_open(path)
@@ -142,6 +141,21 @@ bool EntryReader::finish(std::string& error) {
         return false;
     }
     return true;
+}
+
+bool read_entry(const Package& package, const std::string& name, PartLimits limits, std::string& out,
+                std::string& error) {
+    std::optional<EntryReader> reader = EntryReader::open(package, name, limits, error);
+    if (!reader) return false;
+    out.clear();
+    char buffer[64 * 1024];
+    for (;;) {
+        const std::optional<std::size_t> count = reader->read(buffer, sizeof buffer, error);
+        if (!count) return false;
+        if (*count == 0) break;
+        out.append(buffer, *count);
+    }
+    return reader->finish(error);
 }
 
 }  // namespace xlsx

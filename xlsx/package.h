@@ -21,6 +21,9 @@ struct PartLimits {
     bool check_ratio = true;
 };
 
+// The path as libzip wants it: UTF-8 on Windows, the native narrow form elsewhere.
+std::string zip_path(const std::filesystem::path& path);
+
 class Package {
 public:
     // Opens the zip file at `path`. Recognises an OLE2 file (old .xls, or an xlsx that
@@ -68,5 +71,9 @@ private:
     std::uint64_t stored_bytes_ = 0;
     std::uint64_t read_bytes_ = 0;
 };
+
+// Inflates the whole entry `name` into `out` under the same caps as EntryReader.
+bool read_entry(const Package& package, const std::string& name, PartLimits limits, std::string& out,
+                std::string& error);
 
 }  // namespace xlsx

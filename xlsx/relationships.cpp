@@ -35,6 +35,28 @@ private:
     std::vector<Relationship>& out_;
 };
 
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A few writers percent-encode blanks and other characters in their targets.
+std::string percent_decoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string relationships_part(std::string_view part) {
@@ -53,6 +75,7 @@ std::string resolve_target(std::string_view source_part, std::string_view target
         if (slash != std::string_view::npos) path = source_part.substr(0, slash + 1);
         path += target;
     }
+    path = percent_decoded(path);
     std::replace(path.begin(), path.end(), '\\', '/');
     std::vector<std::string_view> segments;
     std::string_view rest = path;
@@ -73,6 +96,12 @@ std::string resolve_target(std::string_view source_part, std::string_view target
         resolved += segment;
     }
     return resolved;
+}
+
+const Relationship* find_relationship(const std::vector<Relationship>& relationships, std::string_view kind) {
+    for (const Relationship& relationship : relationships)
+        if (has_kind(relationship, kind) && !relationship.external) return &relationship;
+    return nullptr;
 }
 
 bool has_kind(const Relationship& relationship, std::string_view kind) {
