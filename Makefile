@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test demo run bench clean
+.PHONY: all deps configure build test demo run bench package clean
 
 all: build
 
@@ -22,6 +22,10 @@ test: build
 
 demo: build
 	@bash scripts/demo.sh $(BUILD)
+
+# The Debian package (fiche28110_VERSION_ARCH.deb) in $(BUILD)/.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 run: build
 	@$(BUILD)/app/fiche28110

@@ -14,6 +14,7 @@ packages=(
   fonts-urw-base35
   clang libclang-rt-dev
   time
+  desktop-file-utils
 )
 
 missing=()

@@ -1,0 +1,38 @@
+# Finds libzip, re2, libxlsxwriter and expat. On Debian pkg-config knows the first three.
+# Where there is no pkg-config (a Windows desktop built with vcpkg), their CMake packages,
+# or else a plain search for header and library, stand in under the same target names,
+# so every folder links PkgConfig::LIBZIP, PkgConfig::RE2 and PkgConfig::XLSXWRITER
+# whichever way they were found.
+
+function(fiche_find_without_pkg_config prefix package config_target library header)
+  find_package(${package} CONFIG QUIET)
+  add_library(PkgConfig::${prefix} INTERFACE IMPORTED GLOBAL)
+  if(TARGET ${config_target})
+    target_link_libraries(PkgConfig::${prefix} INTERFACE ${config_target})
+    message(STATUS "${package}: CMake package ${config_target}")
+    return()
+  endif()
+  find_path(${prefix}_INCLUDE_DIR ${header} REQUIRED)
+  find_library(${prefix}_LIBRARY NAMES ${library} REQUIRED)
+  target_include_directories(PkgConfig::${prefix} INTERFACE ${${prefix}_INCLUDE_DIR})
+  target_link_libraries(PkgConfig::${prefix} INTERFACE ${${prefix}_LIBRARY} ${ARGN})
+  message(STATUS "${package}: ${${prefix}_LIBRARY}")
+endfunction()
+
+find_package(PkgConfig QUIET)
+if(PKG_CONFIG_FOUND)
+  pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+  pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)
+  pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+else()
+  # A static libxlsxwriter found by a plain search still needs zlib for its zip output.
+  find_package(ZLIB QUIET)
+  set(xlsxwriter_needs "")
+  if(TARGET ZLIB::ZLIB)
+    set(xlsxwriter_needs ZLIB::ZLIB)
+  endif()
+  fiche_find_without_pkg_config(LIBZIP libzip libzip::zip zip zip.h)
+  fiche_find_without_pkg_config(RE2 re2 re2::re2 re2 re2/re2.h)
+  fiche_find_without_pkg_config(XLSXWRITER xlsxwriter xlsxwriter::xlsxwriter xlsxwriter xlsxwriter.h ${xlsxwriter_needs})
+endif()
+find_package(EXPAT REQUIRED)

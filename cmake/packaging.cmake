@@ -1,0 +1,43 @@
+# The Debian package (make package): the headless command, the window program with its
+# desktop entry and icon, the two templates (installed by templates/) and the guide.
+include(GNUInstallDirs)
+
+install(FILES ${CMAKE_SOURCE_DIR}/docs/handleiding.md ${CMAKE_SOURCE_DIR}/docs/startvenster.png
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+if(FICHE_BUILD_GUI)
+  # The desktop icon is the window icon's 64-pixel image, taken from the program's own
+  # images so the two never differ.
+  add_executable(make_icon ${CMAKE_SOURCE_DIR}/packaging/make_icon.cpp)
+  set(icon_file ${CMAKE_BINARY_DIR}/packaging/fiche28110.png)
+  add_custom_command(
+    OUTPUT ${icon_file}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+    COMMAND make_icon ${CMAKE_SOURCE_DIR}/ui/images.cpp icon64_png_base64 ${icon_file}
+    DEPENDS make_icon ${CMAKE_SOURCE_DIR}/ui/images.cpp
+    COMMENT "Taking the desktop icon from the window icon")
+  add_custom_target(desktop_icon ALL DEPENDS ${icon_file})
+  install(FILES ${icon_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/fiche28110.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endif()
+
+# A Windows build packs a plain zip; the Debian settings below only serve the DEB generator.
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR DEB)
+endif()
+set(CPACK_PACKAGE_NAME fiche28110)
+set(CPACK_PACKAGE_VENDOR "Korvalin")
+set(CPACK_PACKAGE_CONTACT "Korvalin <helpdesk-lonen@example.be>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Fiches 281.10: Excel naar Belcotax-XML en GEN_PRINT")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Zet een Excel bestand met de fiches 281.10 van een inkomstenjaar om naar de XML aangifte voor \
+Belcotax en naar een werkmap met afdruklijnen voor de samenvoeging. Met het venster fiche28110, \
+het commando fiche28110-convert, de sjablonen in /usr/share/fiche28110 en de handleiding.")
+set(CPACK_DEBIAN_PACKAGE_SECTION office)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
