@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/debug_log.h"
+#include "tests/support/worked_example.h"
 #include "tests/support/zip_fixture.h"
 
 namespace {
@@ -19,72 +20,6 @@ using output::FicheAmounts;
 
 CellValue text(const char* t) { return CellValue{std::string{t}}; }
 CellValue whole(std::int64_t v) { return CellValue{v}; }
-CellValue date(int y, int m, int d) { return CellValue{DateTime{y, m, d, 0, 0, 0, 0, true}}; }
-
-GeneralData example_general() {
-    GeneralData g;
-    g.v0002_inkomstenjaar = whole(2023);
-    g.v0010_bestandtype = text("BELCOTAX");
-    g.v0012_sequentieelnr = whole(1);
-    g.v0014_naam = text("Bakkerijgroep Lindeveld & Beukenhof Vzw");
-    g.v0015_adres = text("Kerkstraat 12");
-    g.v0016_postcode = whole(2000);
-    g.v0017_gemeente = text("Antwerpen");
-    g.v0018_telefoonnummer = text("03 234 56 78");
-    g.v0024_nationaalnr = text("0412345678");
-    g.v0021_contactpersoon = text("Dienst Lonen");
-    g.v0023_emailadres = text("lonen@bakkerij-lindeveld.be");
-    g.a1007_division = whole(1);
-    g.v0011_aanmaakdatum = date_text(2024, 2, 15);
-    return g;
-}
-
-FicheRow example_row4() {
-    FicheRow r;
-    r.rijnr = 4;
-    auto& v = r.values;
-    v[pos_f2011_nationaalnr] = whole(85010112345);
-    v[pos_f2013_naam] = text("Voorbeeld");
-    v[pos_f2114_voornamen] = text("Els");
-    v[pos_f2015_adres] = text("Molenstraat 5");
-    v[pos_f2016_postcodebelgisch] = whole(2000);
-    v[pos_f2017_gemeente] = text("Antwerpen");
-    v[pos_f2018_landwoonplaats] = whole(150);
-    v[pos_f2012_geboortedatum] = date(1985, 1, 1);
-    v[pos_f10_2058_km] = CellValue{12.5};
-    v[pos_f10_2071_totalevergoeding] = CellValue{231.25};
-    v[pos_f10_2086_openbaargemeenschap] = whole(150);
-    v[pos_f10_2060_gewonebezoldiginge] = CellValue{32500.55};
-    v[pos_f10_2074_bedrijfsvoorheffing] = CellValue{7250.1};
-    v[pos_f10_2099_aard] = text("A");
-    v[pos_f10_2076_voordelenaardbedrag] = whole(120);
-    return r;
-}
-
-FicheRow example_row5() {
-    FicheRow r;
-    r.rijnr = 5;
-    auto& v = r.values;
-    v[pos_f2013_naam] = text("Proefmans");
-    v[pos_f2114_voornamen] = text("Marc");
-    v[pos_f2015_adres] = text("Rue de la Gare 8");
-    v[pos_f2017_gemeente] = text("Rijsel");
-    v[pos_f2018_landwoonplaats] = whole(111);
-    v[pos_f2012_geboortedatum] = date(1990, 7, 15);
-    v[pos_f2105_birthplace] = text("Brugge");
-    v[pos_f2112_buitenlandspostnummer] = text("59000");
-    v[pos_f10_2109_fiscaalidentificat] = text("TIN4477120");
-    v[pos_f10_2055_datumvanindienstt] = date(2023, 3, 1);
-    v[pos_f10_2056_datumvanvertrek] = CellValue{DateTime{2023, 11, 30, 15, 45, 0, 0, true}};
-    v[pos_f10_2041_overheidspersoneel] = whole(0);
-    v[pos_f10_2088_andervervoermiddel] = CellValue{89.99};
-    v[pos_f10_2060_gewonebezoldiginge] = whole(21000);
-    v[pos_f10_2074_bedrijfsvoorheffing] = CellValue{4321.5};
-    v[pos_f10_2078_compensationamountwithoutstandards] = CellValue{60.4};
-    v[pos_f10_2201_compensationwithdocuments] = CellValue{25.5};
-    v[pos_f10_2200_compensationwithstandards] = whole(10);
-    return r;
-}
 
 // The whole document for `rows`, built the way the run builds it.
 std::string document(const GeneralData& general, const std::vector<FicheRow>& rows) {
@@ -137,129 +72,12 @@ FicheRow plain_row() {
     return r;
 }
 
-const char* const worked_example = R"xml(<?xml version="1.0" encoding="UTF-8"?>
-<Verzendingen>
-<Verzending>
-<v0002_inkomstenjaar>2023</v0002_inkomstenjaar>
-<v0010_bestandtype>BELCOTAX</v0010_bestandtype>
-<v0011_aanmaakdatum>15-02-2024</v0011_aanmaakdatum>
-<v0012_sequentieelnr>1</v0012_sequentieelnr>
-<v0014_naam>Bakkerijgroep Lindeveld &amp; Beukenhof Vzw</v0014_naam>
-<v0015_adres>Kerkstraat 12</v0015_adres>
-<v0016_postcode>2000</v0016_postcode>
-<v0017_gemeente>Antwerpen</v0017_gemeente>
-<v0018_telefoonnummer>03 234 56 78</v0018_telefoonnummer>
-<v0021_contactpersoon>Dienst Lonen</v0021_contactpersoon>
-<v0022_taalcode>1</v0022_taalcode>
-<v0023_emailadres>lonen@bakkerij-lindeveld.be</v0023_emailadres>
-<v0024_nationaalnr>0412345678</v0024_nationaalnr>
-<v0025_typeenvoi>0</v0025_typeenvoi>
-<v0028_landwoonplaats>0</v0028_landwoonplaats>
-<Aangiften>
-<Aangifte>
-<a1002_inkomstenjaar>2023</a1002_inkomstenjaar>
-<a1005_registratienummer>0412345678</a1005_registratienummer>
-<a1007_division>1</a1007_division>
-<a1011_naamnl1>Bakkerijgroep Lindeveld &amp; Be</a1011_naamnl1>
-<a1012_naamnl2>ukenhof Vzw</a1012_naamnl2>
-<a1013_adresnl>Kerkstraat 12</a1013_adresnl>
-<a1014_postcodebelgisch>2000</a1014_postcodebelgisch>
-<a1015_gemeente>Antwerpen</a1015_gemeente>
-<a1016_landwoonplaats>0</a1016_landwoonplaats>
-<a1017_telefoonnummer>03 234 56 78</a1017_telefoonnummer>
-<a1019_contactpersoon>Dienst Lonen</a1019_contactpersoon>
-<a1020_taalcode>1</a1020_taalcode>
-<a1038_emailadres>lonen@bakkerij-lindeveld.be</a1038_emailadres>
-<Opgaven>
-<Opgave32510>
-<Fiche28110>
-<f2002_inkomstenjaar>2023</f2002_inkomstenjaar>
-<f2005_registratienummer>0412345678</f2005_registratienummer>
-<f2007_division>1</f2007_division>
-<f2008_typefiche>28110</f2008_typefiche>
-<f2009_volgnummer>1</f2009_volgnummer>
-<f2011_nationaalnr>85010112345</f2011_nationaalnr>
-<f2012_geboortedatum>01-01-1985</f2012_geboortedatum>
-<f2013_naam>Voorbeeld</f2013_naam>
-<f2015_adres>Molenstraat 5</f2015_adres>
-<f2016_postcodebelgisch>2000</f2016_postcodebelgisch>
-<f2017_gemeente>Antwerpen</f2017_gemeente>
-<f2018_landwoonplaats>150</f2018_landwoonplaats>
-<f2027_taalcode>1</f2027_taalcode>
-<f2028_typetraitement>0</f2028_typetraitement>
-<f2029_enkelopgave325>0</f2029_enkelopgave325>
-<f2114_voornamen>Els</f2114_voornamen>
-<f10_2058_km>13</f10_2058_km>
-<f10_2059_totaalcontrole>7302245</f10_2059_totaalcontrole>
-<f10_2060_gewonebezoldiginge>3250055</f10_2060_gewonebezoldiginge>
-<f10_2062_totaal>3262055</f10_2062_totaal>
-<f10_2071_totalevergoeding>23125</f10_2071_totalevergoeding>
-<f10_2074_bedrijfsvoorheffing>725010</f10_2074_bedrijfsvoorheffing>
-<f10_2076_voordelenaardbedrag>12000</f10_2076_voordelenaardbedrag>
-<f10_2077_totaal>15000</f10_2077_totaal>
-<f10_2086_openbaargemeenschap>15000</f10_2086_openbaargemeenschap>
-<f10_2099_aard>A</f10_2099_aard>
-<f10_2131_bedrijfsvoorheffingvanwerkgever>725010</f10_2131_bedrijfsvoorheffingvanwerkgever>
-</Fiche28110>
-<Fiche28110>
-<f2002_inkomstenjaar>2023</f2002_inkomstenjaar>
-<f2005_registratienummer>0412345678</f2005_registratienummer>
-<f2007_division>1</f2007_division>
-<f2008_typefiche>28110</f2008_typefiche>
-<f2009_volgnummer>2</f2009_volgnummer>
-<f2012_geboortedatum>15-07-1990</f2012_geboortedatum>
-<f2013_naam>Proefmans</f2013_naam>
-<f2015_adres>Rue de la Gare 8</f2015_adres>
-<f2017_gemeente>Rijsel</f2017_gemeente>
-<f2018_landwoonplaats>111</f2018_landwoonplaats>
-<f2027_taalcode>1</f2027_taalcode>
-<f2028_typetraitement>0</f2028_typetraitement>
-<f2029_enkelopgave325>0</f2029_enkelopgave325>
-<f2105_birthplace>Brugge</f2105_birthplace>
-<f2112_buitenlandspostnummer>59000</f2112_buitenlandspostnummer>
-<f2114_voornamen>Marc</f2114_voornamen>
-<f10_2041_overheidspersoneel>0</f10_2041_overheidspersoneel>
-<f10_2055_datumvanindienstt>01-03-2023</f10_2055_datumvanindienstt>
-<f10_2056_datumvanvertrek>30-11-2023</f10_2056_datumvanvertrek>
-<f10_2059_totaalcontrole>4656188</f10_2059_totaalcontrole>
-<f10_2060_gewonebezoldiginge>2100000</f10_2060_gewonebezoldiginge>
-<f10_2062_totaal>2100000</f10_2062_totaal>
-<f10_2074_bedrijfsvoorheffing>432150</f10_2074_bedrijfsvoorheffing>
-<f10_2077_totaal>8999</f10_2077_totaal>
-<f10_2078_compensationamountwithoutstandards>6040</f10_2078_compensationamountwithoutstandards>
-<f10_2088_andervervoermiddel>8999</f10_2088_andervervoermiddel>
-<f10_2109_fiscaalidentificat>TIN4477120</f10_2109_fiscaalidentificat>
-<f10_2131_bedrijfsvoorheffingvanwerkgever>432150</f10_2131_bedrijfsvoorheffingvanwerkgever>
-<f10_2200_compensationwithstandards>1000</f10_2200_compensationwithstandards>
-<f10_2201_compensationwithdocuments>2550</f10_2201_compensationwithdocuments>
-</Fiche28110>
-</Opgave32510>
-</Opgaven>
-<r8002_inkomstenjaar>2023</r8002_inkomstenjaar>
-<r8005_registratienummer>0412345678</r8005_registratienummer>
-<r8007_division>1</r8007_division>
-<r8010_aantalrecords>4</r8010_aantalrecords>
-<r8011_controletotaal>3</r8011_controletotaal>
-<r8012_controletotaal>11958433</r8012_controletotaal>
-<r8013_totaalvoorheffingen>1157160</r8013_totaalvoorheffingen>
-</Aangifte>
-</Aangiften>
-<r9002_inkomstenjaar>2023</r9002_inkomstenjaar>
-<r9010_aantallogbestanden>3</r9010_aantallogbestanden>
-<r9011_totaalaantalrecords>6</r9011_totaalaantalrecords>
-<r9012_controletotaal>3</r9012_controletotaal>
-<r9013_controletotaal>11958433</r9013_controletotaal>
-<r9014_controletotaal>1157160</r9014_controletotaal>
-</Verzending>
-</Verzendingen>
-)xml";
-
 TEST(Declaration, WorkedExampleGivesTheWholeText) {
-    EXPECT_EQ(document(example_general(), {example_row4(), example_row5()}), worked_example);
+    EXPECT_EQ(document(fixture::worked_general(), fixture::worked_rows()), fixture::worked_example_xml());
 }
 
 TEST(Declaration, WithoutDataRowsTheTotalsStartFromTheFixedCounts) {
-    const std::string text = document(example_general(), {});
+    const std::string text = document(fixture::worked_general(), {});
     EXPECT_NE(text.find("<Opgave32510>\n</Opgave32510>\n"), std::string::npos);
     const auto closing = lines_between(text, "</Opgaven>", "</Verzendingen>");
     const std::vector<std::string> expected = {
@@ -286,7 +104,7 @@ TEST(Declaration, WithoutDataRowsTheTotalsStartFromTheFixedCounts) {
 
 TEST(Declaration, SequenceNumbersAndCountsFollowTheRows) {
     const std::vector<FicheRow> hundred(100, plain_row());
-    const std::string text = document(example_general(), hundred);
+    const std::string text = document(fixture::worked_general(), hundred);
     EXPECT_NE(text.find("<r8010_aantalrecords>102</r8010_aantalrecords>"), std::string::npos);
     EXPECT_NE(text.find("<r8011_controletotaal>5050</r8011_controletotaal>"), std::string::npos);
     EXPECT_NE(text.find("<r9011_totaalaantalrecords>104</r9011_totaalaantalrecords>"),
@@ -317,7 +135,7 @@ TEST(Declaration, EmployerNameIsCutByCharactersBeforeEscaping) {
         {a27 + "&<", a27 + "&amp;", "&lt;"},
     };
     for (const auto& c : cases) {
-        GeneralData g = example_general();
+        GeneralData g = fixture::worked_general();
         g.v0014_naam = CellValue{c.name};
         const std::string text = document(g, {});
         std::vector<std::string> expected = {
@@ -336,7 +154,7 @@ TEST(Declaration, EmployerNameIsCutByCharactersBeforeEscaping) {
 }
 
 TEST(Declaration, OptionalNationalNumberComesBeforeAangiften) {
-    GeneralData g = example_general();
+    GeneralData g = fixture::worked_general();
     g.v0030_nationaalnummer = CellValue{DateTime{2023, 1, 5, 0, 0, 0, 0, true}};
     EXPECT_EQ(lines_between(document(g, {}), "<v0028_landwoonplaats>0</v0028_landwoonplaats>",
                             "<Aangifte>"),
@@ -359,7 +177,7 @@ std::vector<std::string> amount_lines(const FicheRow& row, FicheAmounts* amounts
     EXPECT_TRUE(output::compute_fiche_amounts(row, amounts));
     if (amounts_out != nullptr) *amounts_out = amounts;
     std::string out;
-    output::append_fiche_record(out, example_general(), row, 1, amounts);
+    output::append_fiche_record(out, fixture::worked_general(), row, 1, amounts);
     return lines_between(out, "<f2114_voornamen>Voornaam</f2114_voornamen>", "</Fiche28110>");
 }
 
@@ -409,7 +227,7 @@ TEST(FicheRecord, TypelessFieldsShowADateAsItsValueTextAndNoneIsNotFilled) {
     FicheAmounts amounts;
     ASSERT_TRUE(output::compute_fiche_amounts(row, amounts));
     std::string out;
-    output::append_fiche_record(out, example_general(), row, 7, amounts);
+    output::append_fiche_record(out, fixture::worked_general(), row, 7, amounts);
     EXPECT_NE(out.find("<f10_2109_fiscaalidentificat>2023-01-05 13:04:05.120000</f10_2109_fiscaalidentificat>\n"),
               std::string::npos);
     EXPECT_EQ(out.find("f2105_birthplace"), std::string::npos);

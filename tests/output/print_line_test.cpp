@@ -2,6 +2,8 @@
 // fiche reaches the next fiche's line.
 #include "output/print_line.h"
 
+#include "tests/support/worked_example.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,24 +31,6 @@ std::string shown(const CellValue& value) {
     return std::string(kinds[value.index()]) + " \"" + input::value_text(value) + "\"";
 }
 
-GeneralData example_general() {
-    GeneralData g;
-    g.v0002_inkomstenjaar = whole(2023);
-    g.v0010_bestandtype = text("BELCOTAX");
-    g.v0012_sequentieelnr = whole(1);
-    g.v0014_naam = text("Bakkerijgroep Lindeveld & Beukenhof Vzw");
-    g.v0015_adres = text("Kerkstraat 12");
-    g.v0016_postcode = whole(2000);
-    g.v0017_gemeente = text("Antwerpen");
-    g.v0018_telefoonnummer = text("03 234 56 78");
-    g.v0024_nationaalnr = text("0412345678");
-    g.v0021_contactpersoon = text("Dienst Lonen");
-    g.v0023_emailadres = text("lonen@example.be");
-    g.a1007_division = whole(1);
-    g.v0011_aanmaakdatum = "15-02-2024";
-    return g;
-}
-
 FicheRow row_of(std::uint32_t rijnr, std::vector<std::pair<std::size_t, CellValue>> cells) {
     FicheRow row;
     row.rijnr = rijnr;
@@ -55,47 +39,6 @@ FicheRow row_of(std::uint32_t rijnr, std::vector<std::pair<std::size_t, CellValu
 }
 
 // The two data rows of the worked example.
-FicheRow example_row4() {
-    using namespace input;
-    return row_of(4, {{pos_f2011_nationaalnr, whole(85010112345)},
-                      {pos_f2013_naam, text("Voorbeeld")},
-                      {pos_f2114_voornamen, text("Els")},
-                      {pos_f2015_adres, text("Molenstraat 5")},
-                      {pos_f2016_postcodebelgisch, whole(2000)},
-                      {pos_f2017_gemeente, text("Antwerpen")},
-                      {pos_f2018_landwoonplaats, whole(150)},
-                      {pos_f2012_geboortedatum, date(1985, 1, 1)},
-                      {pos_f10_2058_km, 12.5},
-                      {pos_f10_2071_totalevergoeding, 231.25},
-                      {pos_f10_2086_openbaargemeenschap, whole(150)},
-                      {pos_f10_2060_gewonebezoldiginge, 32500.55},
-                      {pos_f10_2074_bedrijfsvoorheffing, 7250.1},
-                      {pos_f10_2099_aard, text("A")},
-                      {pos_f10_2076_voordelenaardbedrag, whole(120)}});
-}
-
-FicheRow example_row5() {
-    using namespace input;
-    return row_of(5, {{pos_f2013_naam, text("Proefmans")},
-                      {pos_f2114_voornamen, text("Marc")},
-                      {pos_f2015_adres, text("Rue de la Gare 8")},
-                      {pos_f2017_gemeente, text("Rijsel")},
-                      {pos_f2018_landwoonplaats, whole(111)},
-                      {pos_f2012_geboortedatum, date(1990, 7, 15)},
-                      {pos_f2105_birthplace, text("Brugge")},
-                      {pos_f2112_buitenlandspostnummer, text("59000")},
-                      {pos_f10_2109_fiscaalidentificat, text("TIN4477120")},
-                      {pos_f10_2055_datumvanindienstt, date(2023, 3, 1)},
-                      {pos_f10_2056_datumvanvertrek, date(2023, 11, 30)},
-                      {pos_f10_2041_overheidspersoneel, whole(0)},
-                      {pos_f10_2088_andervervoermiddel, 89.99},
-                      {pos_f10_2060_gewonebezoldiginge, whole(21000)},
-                      {pos_f10_2074_bedrijfsvoorheffing, 4321.5},
-                      {pos_f10_2078_compensationamountwithoutstandards, 60.4},
-                      {pos_f10_2201_compensationwithdocuments, 25.5},
-                      {pos_f10_2200_compensationwithstandards, whole(10)}});
-}
-
 FicheAmounts amounts_of(const FicheRow& row) {
     FicheAmounts amounts;
     EXPECT_TRUE(output::compute_fiche_amounts(row, amounts));
@@ -115,9 +58,9 @@ TEST(PrintLine, StartsWithAnEmptyTextInEverySlot) {
 // Both lines are filled into the same Lijn, as the run does: the second fiche (a foreign
 // address after a Belgian one) must show nothing of the first.
 TEST(PrintLine, WorkedExampleGivesTheseTwoLines) {
-    const GeneralData general = example_general();
-    const FicheRow row4 = example_row4();
-    const FicheRow row5 = example_row5();
+    const GeneralData general = fixture::worked_general();
+    const FicheRow row4 = fixture::worked_rows()[0];
+    const FicheRow row5 = fixture::worked_rows()[1];
     Lijn lijn = output::init_lijn();
 
     output::fill_lijn(lijn, general, row4, 1, amounts_of(row4));
@@ -189,7 +132,7 @@ TEST(PrintLine, SlotEdgeCases) {
         {"column X goes to slot 30", {{pos_f10_2201_compensationwithdocuments, 25.5}}, pos_lijn_f10_2201_compensationwithdocuments, CellValue{25.5}},
         {"column Y goes to slot 31", {{pos_f10_2200_compensationwithstandards, whole(10)}}, pos_lijn_f10_2200_compensationwithstandards, whole(10)},
     };
-    const GeneralData general = example_general();
+    const GeneralData general = fixture::worked_general();
     for (const Case& c : cases) {
         const FicheRow row = row_of(4, c.cells);
         Lijn lijn = output::init_lijn();
@@ -199,9 +142,9 @@ TEST(PrintLine, SlotEdgeCases) {
 }
 
 TEST(PrintLine, GeneralDataAndSequenceNumberRepeatOnEveryLine) {
-    GeneralData general = example_general();
+    GeneralData general = fixture::worked_general();
     general.a1007_division = whole(7);  // C25 feeds slot 5, never the sequence number
-    const FicheRow row = example_row5();
+    const FicheRow row = fixture::worked_rows()[1];
     Lijn lijn = output::init_lijn();
     output::fill_lijn(lijn, general, row, 3, amounts_of(row));
     EXPECT_EQ(shown(lijn[output::pos_lijn_f2009_volgnummer]), shown(whole(7)));

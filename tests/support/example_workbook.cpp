@@ -4,61 +4,37 @@
 
 #include <stdexcept>
 
+#include "tests/support/worked_example.h"
+
 namespace fixture {
+
+namespace {
+
+// A cell value as the workbook writer takes it; an empty value writes no cell.
+Value workbook_value(const input::CellValue& value) {
+    struct Visit {
+        Value operator()(std::monostate) const { return std::monostate{}; }
+        Value operator()(std::int64_t v) const { return static_cast<double>(v); }
+        Value operator()(double v) const { return v; }
+        Value operator()(const std::string& v) const { return v; }
+        Value operator()(bool v) const { return v; }
+        Value operator()(const input::DateTime& d) const { return Date{d.year, d.month, d.day, d.hour, d.minute}; }
+    };
+    return std::visit(Visit{}, value);
+}
+
+}  // namespace
 
 WorkbookSpec worked_example() {
     WorkbookSpec w;
-    auto g = [&](int row, Value v) { w.general[{row, 3}] = std::move(v); };
-    g(3, 2023.0);
-    g(4, std::string("BELCOTAX"));
-    g(5, 1.0);
-    g(9, std::string("Bakkerijgroep Lindeveld & Beukenhof Vzw"));
-    g(10, std::string("Kerkstraat 12"));
-    g(11, 2000.0);
-    g(12, std::string("Antwerpen"));
-    g(13, std::string("03 234 56 78"));
-    g(14, std::string("0412345678"));
-    g(19, std::string("Dienst Lonen"));
-    g(20, std::string("lonen@lindeveld.be"));
-    g(25, 1.0);
-
-    auto f = [&](int row, int column_letter, Value v) {
-        w.fiches[{row, column_letter - 'A' + 1}] = std::move(v);
-    };
-    f(4, 'A', 85010112345.0);
-    f(4, 'B', std::string("Voorbeeld"));
-    f(4, 'C', std::string("Els"));
-    f(4, 'D', std::string("Molenstraat 5"));
-    f(4, 'E', 2000.0);
-    f(4, 'F', std::string("Antwerpen"));
-    f(4, 'G', 150.0);
-    f(4, 'H', Date{1985, 1, 1});
-    f(4, 'O', 12.5);
-    f(4, 'P', 231.25);
-    f(4, 'Q', 150.0);
-    f(4, 'S', 32500.55);
-    f(4, 'T', 7250.1);
-    f(4, 'U', std::string("A"));
-    f(4, 'V', 120.0);
-
-    f(5, 'B', std::string("Proefmans"));
-    f(5, 'C', std::string("Marc"));
-    f(5, 'D', std::string("Rue de la Gare 8"));
-    f(5, 'F', std::string("Rijsel"));
-    f(5, 'G', 111.0);
-    f(5, 'H', Date{1990, 7, 15});
-    f(5, 'I', std::string("Brugge"));
-    f(5, 'J', std::string("59000"));
-    f(5, 'K', std::string("TIN4477120"));
-    f(5, 'L', Date{2023, 3, 1});
-    f(5, 'M', Date{2023, 11, 30});
-    f(5, 'N', 0.0);
-    f(5, 'R', 89.99);
-    f(5, 'S', 21000.0);
-    f(5, 'T', 4321.5);
-    f(5, 'W', 60.4);
-    f(5, 'X', 25.5);
-    f(5, 'Y', 10.0);
+    const input::GeneralData general = worked_general();
+    for (const input::GeneralCell& cell : input::general_cells)
+        if (!std::holds_alternative<std::monostate>(general.*cell.member))
+            w.general[{cell.row, 3}] = workbook_value(general.*cell.member);
+    for (const input::FicheRow& row : worked_rows())
+        for (std::size_t column = 0; column < input::maxcols; ++column)
+            if (!std::holds_alternative<std::monostate>(row.values[column]))
+                w.fiches[{static_cast<int>(row.rijnr), static_cast<int>(column) + 1}] = workbook_value(row.values[column]);
     return w;
 }
 
@@ -75,7 +51,7 @@ void write_sheet(lxw_worksheet* sheet, const Sheet& cells, lxw_format* date_form
         } else if (const auto* b = std::get_if<bool>(&value)) {
             worksheet_write_boolean(sheet, row, col, *b ? 1 : 0, nullptr);
         } else if (const auto* d = std::get_if<Date>(&value)) {
-            lxw_datetime dt{d->year, d->month, d->day, 0, 0, 0};
+            lxw_datetime dt{d->year, d->month, d->day, d->hour, d->minute, 0};
             worksheet_write_datetime(sheet, row, col, &dt, date_format);
         } else {
             worksheet_write_blank(sheet, row, col, styled);

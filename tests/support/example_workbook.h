@@ -11,6 +11,7 @@ namespace fixture {
 
 struct Date {
     int year, month, day;
+    int hour = 0, minute = 0;
 };
 
 // empty (no cell) | number | text | truth value | date cell
@@ -24,7 +25,8 @@ struct WorkbookSpec {
     Sheet fiches;
 };
 
-// The two-employee example: general data in column C, fiches in rows 4 and 5.
+// The two-employee worked example as a workbook: general data in column C, fiches in
+// rows 4 and 5.
 WorkbookSpec worked_example();
 
 void write_workbook(const std::filesystem::path& path, const WorkbookSpec& spec);

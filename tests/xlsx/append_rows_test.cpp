@@ -390,7 +390,7 @@ TEST_F(AppendRows, DamagedTemplatesAreRefusedWithAReason) {
 
     std::string error;
     EXPECT_FALSE(RowAppender::open(folder / "ontbreekt.xlsx", folder, error));
-    EXPECT_EQ(error, "Kan het printsjabloon niet openen: " + (folder / "ontbreekt.xlsx").string());
+    EXPECT_EQ(error, "Het bestand \"ontbreekt.xlsx\" kan niet geopend worden.");
     fixture::write_file(folder / "tekst.xlsx", "dit is geen zip");
     error.clear();
     EXPECT_FALSE(RowAppender::open(folder / "tekst.xlsx", folder, error));
