@@ -50,20 +50,35 @@ RunOutcome fail(const Seams& seams, std::string_view title, std::string_view tex
     return RunOutcome::failed;
 }
 
+// Reads the fiche sheet through once, checking nothing: a sheet damaged halfway is then
+// refused before the earlier report is deleted or a line of a new one is written.
+bool fiche_sheet_readable(const xlsx::Workbook& workbook, std::string& error) {
+    auto stream = workbook.stream_sheet(1, error);
+    if (!stream) return false;
+    xlsx::Row row;
+    while (stream->next(row)) {
+    }
+    error = stream->error();
+    return error.empty();
+}
+
 // Checks both sheets. Returns nullopt when every check ran, else the outcome to end with.
 std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook,
                                          const input::GeneralData& general,
                                          validation::ErrorReport& report, const Seams& seams) {
+    // A report that cannot be written (a full disk, a file in the way) can tell the clerk
+    // nothing more, so the checks stop at the first line that did not reach it.
     validation::check_general_data(report, general);
+    if (report.write_failed) return fail(seams, messages::report_title, report.write_error);
     seams.info_box(messages::validation_title, messages::validation_text);
 
     std::string error;
     auto rows = input::FicheRows::open(workbook, error);
     if (!rows) return fail(seams, messages::unreadable_input_title, error);
     input::FicheRow row;
-    while (rows->next(row)) validation::check_fiche_row(report, row);
-    if (!rows->error().empty()) return fail(seams, messages::unreadable_input_title, rows->error());
+    while (!report.write_failed && rows->next(row)) validation::check_fiche_row(report, row);
     if (report.write_failed) return fail(seams, messages::report_title, report.write_error);
+    if (!rows->error().empty()) return fail(seams, messages::unreadable_input_title, rows->error());
     return std::nullopt;
 }
 
@@ -136,6 +151,8 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
         return fail(seams, messages::unreadable_input_title, error);
     settings::debug_line("Value of inkomstenjaar: %s", input::value_text(general.v0002_inkomstenjaar));
     settings::debug_line("Value of v0010_bestandtype: %s", input::value_text(general.v0010_bestandtype));
+
+    if (!fiche_sheet_readable(*workbook, error)) return fail(seams, messages::unreadable_input_title, error);
 
     validation::ErrorReport report;
     report.path = utf8_path(paths.report);

@@ -38,6 +38,13 @@ std::string random_part(std::uint64_t attempt) {
     return text;
 }
 
+bool read_only(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    return std::filesystem::is_regular_file(status) &&
+           (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
+}
+
 }  // namespace
 
 SafeFile::SafeFile(std::filesystem::path target) : target_(std::move(target)) {
@@ -70,6 +77,9 @@ bool SafeFile::commit() {
     bool whole = !failed_ && std::fflush(file_) == 0;
     whole = (std::fclose(file_) == 0) && whole;
     file_ = nullptr;
+    // A target marked read-only is not replaced: Windows refuses that anyway, and a POSIX
+    // rename would ignore the mark.
+    if (whole && read_only(target_)) whole = false;
     if (whole) {
         std::error_code error;
         std::filesystem::rename(temp_, target_, error);

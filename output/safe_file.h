@@ -28,7 +28,8 @@ public:
     }
 
     // Flushes, closes and renames the temporary file over the target. False on any
-    // failure, in which case the target is untouched and the temporary file is gone.
+    // failure (a target marked read-only included), in which case the target is
+    // untouched and the temporary file is gone.
     bool commit();
 
     const std::filesystem::path& temp_path() const { return temp_; }

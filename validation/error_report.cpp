@@ -16,16 +16,28 @@ std::string path_text(const std::filesystem::path& path) {
     }
 }
 
+namespace {
+
+// A report marked read-only is left alone, as Windows would leave it; elsewhere an unlink
+// would ignore the mark.
+bool read_only(const std::filesystem::file_status& status) {
+    return std::filesystem::is_regular_file(status) &&
+           (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
+}
+
+}  // namespace
+
 bool remove_stale_report(const std::filesystem::path& path, std::string& error) {
     std::error_code ec;
     // A folder of that name is no report of ours: leave it and say so.
-    const bool is_folder = std::filesystem::is_directory(std::filesystem::symlink_status(path, ec));
-    if (!is_folder) {
+    const auto status = std::filesystem::symlink_status(path, ec);
+    if (!std::filesystem::is_directory(status) && !read_only(status)) {
         ec.clear();
         std::filesystem::remove(path, ec);  // false without error when there is none
         if (!ec) return true;
     }
-    error = "Het foutenrapport van een vorige conversie kan niet verwijderd worden: " + path_text(path);
+    error = "Het foutenrapport van een vorige conversie kan niet verwijderd worden: " + path_text(path) +
+            ". Sluit het bestand of maak het schrijfbaar, en start de conversie opnieuw.";
     return false;
 }
 
@@ -46,7 +58,13 @@ void append_error_line(ErrorReport& report, std::string_view text) {
     }
     if (!written) {
         report.write_failed = true;
-        report.write_error = "Kan het foutenrapport niet schrijven: " + path_text(report.path);
+        report.write_error = "Kan het foutenrapport niet schrijven: " + path_text(report.path) +
+                             ". De controle is gestopt en er is niets aangemaakt. Is de schijf vol, "
+                             "of is de map of het bestand niet schrijfbaar?";
+        // A report cut off after some lines would pass for the whole list: it goes.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(report.path, ec)))
+            std::filesystem::remove(report.path, ec);
     }
 }
 

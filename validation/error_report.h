@@ -19,12 +19,13 @@ struct ErrorReport {
 };
 
 // Deletes the report an earlier run left. A missing report is fine; one that cannot be
-// deleted gives false and a Dutch `error` naming its path.
+// deleted, or is marked read-only, gives false and a Dutch `error` naming its path.
 bool remove_stale_report(const std::filesystem::path& path, std::string& error);
 
 // Appends `text` and a line end (CR LF on Windows) to the report, opening and closing the
 // file around the line, and raises Fout. When the line cannot be written, write_failed is
-// latched with its message and later lines are not attempted any more.
+// latched with its message, the incomplete report is removed, and later lines are not
+// attempted any more.
 void append_error_line(ErrorReport& report, std::string_view text);
 
 // The path as UTF-8 text, for messages.

@@ -38,6 +38,14 @@ bool write_all(std::FILE* file, std::string_view bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
+// A file marked read-only is not replaced: Windows refuses that anyway, and a POSIX
+// rename would ignore the mark.
+bool read_only(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    return fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
 std::string cannot_save(const fs::path& target) {
     return "Kan het printbestand niet opslaan: " + message::display_path(target);
 }
@@ -200,6 +208,10 @@ bool RowAppender::save(const fs::path& target, std::string& error) {
     RowAppenderState& s = *state_;
     if (!s.failure.empty()) {
         error = s.failure;
+        return false;
+    }
+    if (read_only(target)) {
+        error = cannot_save(target);
         return false;
     }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");

@@ -33,7 +33,8 @@ public:
     bool append(std::span<const CellValue> values);
 
     // Writes the whole package to `target` through a temporary file in the same folder
-    // that is renamed into place, so a failed save leaves an earlier file intact.
+    // that is renamed into place, so a failed save leaves an earlier file intact. A target
+    // marked read-only is refused, on every system alike.
     bool save(const std::filesystem::path& target, std::string& error);
 
 private:
