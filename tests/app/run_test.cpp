@@ -2,7 +2,9 @@
 // command does it, with recorded boxes and a fixed date.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "app/headless.h"
 #include "app/paths.h"
 #include "tests/support/example_workbook.h"
+#include "tests/support/folder_snapshot.h"
 #include "tests/support/zip_fixture.h"
 
 namespace fs = std::filesystem;
@@ -167,23 +170,79 @@ TEST_F(RunTest, MissingTemplateMessageNamesTheChosenFile) {
                                      app::path_text(input) + " bestand");
 }
 
-TEST_F(RunTest, UnreadableWorkbooksEndBeforeAnythingIsDeleted) {
-    fixture::write_file(dir / "Fische28110_ERROR.txt", "oude fout\n");
+// A file of that kind in place of the input (or of the template) at `path`.
+using FileMaker = std::function<void(const fs::path&)>;
+
+FileMaker bytes(std::string content) {
+    return [content](const fs::path& path) { fixture::write_file(path, content); };
+}
+
+// The two-sheet package of raw parts, with one part replaced ("" removes it).
+FileMaker package_with(const std::string& part, const std::string& content) {
+    return [part, content](const fs::path& path) {
+        fixture::Entries entries = fixture::workbook_parts(
+            {"<row r=\"3\"><c r=\"C3\"><v>2023</v></c></row>", "<row r=\"4\"><c r=\"B4\"><v>1</v></c></row>"});
+        std::erase_if(entries, [&](const auto& entry) { return entry.first == part; });
+        if (!content.empty()) entries.emplace_back(part, content);
+        fixture::write_zip(path, entries);
+    };
+}
+
+const std::string ole_signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+
+// The headless command on the input, with its boxes on `err` as the clerk sees them.
+int convert_headless(const fs::path& input, std::ostringstream& out, std::ostringstream& err) {
+    const std::string arg = app::path_text(input);
+    const std::vector<std::string_view> args{arg};
+    return app::convert_command(args, app::headless_seams(err), out, err);
+}
+
+TEST_F(RunTest, UnreadableWorkbooksEndBeforeAnythingIsWrittenOrDeleted) {
     const struct {
         const char* what;
-        std::string bytes;
+        FileMaker make;
+        const char* says;
     } cases[] = {
-        {"no zip", "dit is geen werkmap"},
-        {"old xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0')},
+        {"no zip", bytes("dit is geen werkmap"), "is geen geldig Excel-bestand (.xlsx)"},
+        {"old binary xls", bytes(ole_signature + std::string(504, '\0')),
+         "oud .xls-bestand of is met een wachtwoord beveiligd. Sla het op als Excel-werkmap (.xlsx)"},
+        // Excel wraps an encrypted workbook in the same container as an old .xls.
+        {"password-protected xlsx",
+         bytes(ole_signature + std::string(504, '\0') + std::string("E\0n\0c\0r\0y\0p\0t\0i\0o\0n\0I\0n\0f\0o\0", 28)),
+         "Sla het op als Excel-werkmap (.xlsx) zonder wachtwoord"},
+        {"a zip that is no spreadsheet", [](const fs::path& path) { fixture::write_zip(path, {{"leesmij.txt", "hallo"}}); },
+         "is een zip-bestand maar geen Excel-werkmap (.xlsx)"},
+        {"package relationships not XML", package_with("_rels/.rels", "<Relationships><Relationship"),
+         "onderdeel \"_rels/.rels\" is geen geldige XML"},
+        {"workbook part missing", package_with("xl/workbook.xml", ""), "geen Excel-werkmap"},
+        {"workbook part not XML", package_with("xl/workbook.xml", "<workbook><sheets>"),
+         "onderdeel \"xl/workbook.xml\" is geen geldige XML"},
+        {"fiche sheet missing", package_with("xl/worksheets/sheet2.xml", ""),
+         "onderdeel \"xl/worksheets/sheet2.xml\" ontbreekt"},
+        // Found only after rows that would have given error lines: read through first.
+        {"fiche sheet damaged below its rows",
+         package_with("xl/worksheets/sheet2.xml",
+                      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                      "<row r=\"4\"><c r=\"B4\"><v>1</v></c></row><row r=\"5\"><c r=\"B5\" t=\"s\"><v>9</v></c></row>"
+                      "</sheetData></worksheet>"),
+         "werkblad 2, cel B5: verwijst naar gedeelde tekst 9, die niet bestaat"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        recorder.boxes.clear();
-        fixture::write_file(input, c.bytes);
-        EXPECT_EQ(convert(input), app::exit_failed);
-        ASSERT_EQ(recorder.boxes.size(), 1u);
-        EXPECT_EQ(recorder.boxes[0].rfind("Excel bestand niet leesbaar|", 0), 0u) << recorder.boxes[0];
-        EXPECT_EQ(fixture::read_file(dir / "Fische28110_ERROR.txt"), "oude fout\n");
+        fixture::write_file(dir / "Fische28110_ERROR.txt", "oude fout\n");
+        fixture::write_file(dir / "lonen.xml", "oude aangifte");
+        c.make(input);
+        const fixture::FolderSnapshot before = fixture::snapshot(dir);
+        std::ostringstream out, err;
+
+        EXPECT_EQ(convert_headless(input, out, err), app::exit_failed);
+
+        const std::string said = err.str();
+        EXPECT_EQ(said.rfind("Excel bestand niet leesbaar: ", 0), 0u) << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(fixture::snapshot(dir), before);
     }
 }
 
@@ -195,13 +254,34 @@ TEST_F(RunTest, OneSheetWorkbookIsRefused) {
 }
 
 TEST_F(RunTest, UnreadableTemplateStopsBeforeTheReportIsTouched) {
+    const struct {
+        const char* what;
+        FileMaker make;
+        const char* says;
+    } cases[] = {
+        {"no zip", bytes("kapot"), "28110_GEN_PRINT.xlsx"},
+        {"old binary xls", bytes(ole_signature + std::string(504, '\0')), "Sla het op als Excel-werkmap (.xlsx)"},
+        {"first sheet missing", package_with("xl/worksheets/sheet1.xml", ""), "ontbreekt"},
+        {"first sheet not XML", package_with("xl/worksheets/sheet1.xml", "<worksheet><sheetData>"),
+         "is geen geldige XML"},
+        {"first sheet declares entities",
+         package_with("xl/worksheets/sheet1.xml", "<!DOCTYPE worksheet [<!ENTITY a \"b\">]><worksheet/>"), "DOCTYPE"},
+    };
     fixture::write_workbook(input, fixture::worked_example());
-    fixture::write_file(dir / "28110_GEN_PRINT.xlsx", "kapot");
-    fixture::write_file(dir / "Fische28110_ERROR.txt", "oude fout\n");
-    EXPECT_EQ(convert(input), app::exit_failed);
-    ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].rfind("Afdruksjabloon niet leesbaar|", 0), 0u);
-    EXPECT_EQ(fixture::read_file(dir / "Fische28110_ERROR.txt"), "oude fout\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixture::write_file(dir / "Fische28110_ERROR.txt", "oude fout\n");
+        c.make(dir / "28110_GEN_PRINT.xlsx");
+        const fixture::FolderSnapshot before = fixture::snapshot(dir);
+        std::ostringstream out, err;
+
+        EXPECT_EQ(convert_headless(input, out, err), app::exit_failed);
+
+        EXPECT_EQ(err.str().rfind("Afdruksjabloon niet leesbaar: ", 0), 0u) << err.str();
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(fixture::snapshot(dir), before);
+    }
 }
 
 TEST(ConvertCommand, UsageAndVersion) {
