@@ -30,5 +30,9 @@ package: build
 run: build
 	@$(BUILD)/app/fiche28110
 
+# Times the headless command against the floor; QUICK=1 leaves out the 1,048,573-row workbook.
+bench: deps
+	@bash bench/run.sh
+
 clean:
 	rm -rf $(BUILD)

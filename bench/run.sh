@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# make bench: times the headless command on generated workbooks of 10,000, 100,000 and
+# 1,048,573 fiche rows against the floor under it (inflating the fiche sheet alone), and
+# checks every declaration's control totals against the generator's own.
+#
+#   QUICK=1 or BENCH_SKIP_LARGEST=1   leave out the 1,048,573-row workbook
+#   BENCH_REPEATS=N                   runs per measurement (default 5; 3 for the largest)
+#   BENCH_BUILD=DIR                   the Release tree (default build-bench)
+#
+# Builds and measurements hold /tmp/fiche-build.lock, so nothing else compiles on the
+# cores while a run is timed. Generated files stay below the build tree; the largest
+# workbook and every output are deleted when measured.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BENCH_BUILD:-$root/build-bench}
+repeats=${BENCH_REPEATS:-5}
+lock=/tmp/fiche-build.lock
+sizes=(10000 100000 1048573)
+if [[ -n "${QUICK:-}" || -n "${BENCH_SKIP_LARGEST:-}" ]]; then sizes=(10000 100000); fi
+
+locked() { flock "$lock" "$@"; }
+
+locked cmake -S "$root" -B "$build" -G Ninja -DFICHE_BUILD_GUI=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+locked cmake --build "$build" -j 2 --target fiche28110-convert make_bench_workbook inflate_floor >/dev/null
+
+convert=$build/app/fiche28110-convert
+generate=$build/bench/make_bench_workbook
+floor_tool=$build/bench/inflate_floor
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+now() { date +%s.%N; }
+calc() { awk "BEGIN { print $* }"; }
+
+# Runs the command once under the lock; prints "<wall seconds> <peak RSS in KB> <status>".
+timed() {
+    local rss_file status start end
+    rss_file=$(mktemp)
+    start=$(now)
+    set +e
+    locked /usr/bin/time -f "%M" -o "$rss_file" "$@" >/dev/null 2>&1
+    status=$?
+    set -e
+    end=$(now)
+    echo "$(calc "$end - $start") $(tail -n 1 "$rss_file") $status"
+    rm -f "$rss_file"
+}
+
+# The closing record `name` of a declaration (read from its end: the file can be GBs).
+closing() { tail -c 4096 "$1" | sed -n "s:.*<$2>\(.*\)</$2>.*:\1:p"; }
+
+check_totals() {
+    local xml=$1 totals=$2 name want got
+    for name in r8010_aantalrecords r8011_controletotaal r8012_controletotaal r8013_totaalvoorheffingen; do
+        want=$(awk -v n="$name" '$1 == n { print $2 }' "$totals")
+        got=$(closing "$xml" "$name")
+        if [[ "$want" != "$got" ]]; then
+            echo "bench: $name is $got in $xml, the generator expects $want" >&2
+            return 1
+        fi
+    done
+}
+
+printf '%s\n' "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1), \
+$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) RAM"
+printf '%-9s %8s %8s | %8s %6s %7s %7s | %8s %6s %7s | %s\n' \
+    rows floor expat run ratio us/row RSS-MB check ratio RSS-MB totals
+declare -a per_row=()
+for rows in "${sizes[@]}"; do
+    data=$build/bench-data/$rows
+    if [[ ! -f $data/totals.txt || $generate -nt $data/totals.txt ]]; then
+        rm -rf "$data"
+        locked "$generate" "$data" "$rows"
+    fi
+    n=$repeats
+    if (( rows > 500000 && ${BENCH_REPEATS:-0} == 0 )); then n=3; fi
+
+    floors=() expats=() runs=() run_rss=() checks=() check_rss=()
+    for ((i = 0; i < n; ++i)); do
+        floors+=("$(locked "$floor_tool" "$data/lonen.xlsx" | cut -d' ' -f1)")
+        expats+=("$(locked "$floor_tool" "$data/lonen.xlsx" --expat | cut -d' ' -f1)")
+
+        read -r wall rss status < <(timed "$convert" "$data/lonen.xlsx")
+        if [[ $status != 0 ]]; then echo "bench: conversion of $rows rows ended with status $status" >&2; exit 1; fi
+        runs+=("$wall") run_rss+=("$rss")
+        if (( i == 0 )); then check_totals "$data/lonen.xml" "$data/totals.txt"; fi
+        rm -f "$data/lonen.xml" "$data/lonen_GEN_PRINT.xlsx"
+
+        read -r wall rss status < <(timed "$convert" "$data/lonen_fout.xlsx")
+        # Status 1 with exactly one error line: the bad cell, found after every row was read.
+        if [[ $status != 1 || $(wc -l < "$data/Fische28110_ERROR.txt") != 1 ]]; then
+            echo "bench: the workbook with one bad cell gave status $status" >&2; exit 1
+        fi
+        checks+=("$wall") check_rss+=("$rss")
+        rm -f "$data/Fische28110_ERROR.txt"
+    done
+
+    floor=$(printf '%s\n' "${floors[@]}" | median)
+    expat=$(printf '%s\n' "${expats[@]}" | median)
+    run=$(printf '%s\n' "${runs[@]}" | median)
+    check=$(printf '%s\n' "${checks[@]}" | median)
+    rss=$(printf '%s\n' "${run_rss[@]}" | median)
+    crss=$(printf '%s\n' "${check_rss[@]}" | median)
+    us=$(calc "$run * 1000000 / $rows")
+    per_row+=("$us")
+    printf '%-9s %8.3f %8.3f | %8.3f %6.1f %7.2f %7.0f | %8.3f %6.1f %7.0f | %s\n' "$rows" "$floor" "$expat" \
+        "$run" "$(calc "$run / $floor")" "$us" "$(calc "$rss / 1024")" \
+        "$check" "$(calc "$check / $floor")" "$(calc "$crss / 1024")" ok
+
+    if (( rows > 500000 )) && [[ -z "${BENCH_KEEP:-}" ]]; then rm -rf "$data"; fi
+done
+spread=$(printf '%s\n' "${per_row[@]}" | sort -g | awk '{ v[NR] = $1 } END { printf "%.2f", v[NR] / v[1] }')
+echo "floor: inflating the fiche sheet alone; expat: the same through expat with empty handlers"
+echo "run: the whole conversion; check: a workbook whose last row has one bad cell (reading and checks only)"
+echo "cost per row, largest over smallest: $spread"
