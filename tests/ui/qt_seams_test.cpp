@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -97,7 +99,11 @@ TEST(FileDialog, AsksForOneXlsxFileFromTheRoot) {
     });
     EXPECT_EQ(ui::choose_input_file(&parent), QString()) << "a cancelled dialog gives an empty text";
     EXPECT_EQ(seen.title, "Kies bestand");
+#ifdef _WIN32
+    EXPECT_EQ(seen.directory, QDir::currentPath().left(3)) << "the root of the current drive";
+#else
     EXPECT_EQ(seen.directory, "/");
+#endif
     EXPECT_EQ(seen.filters, QStringList({"xlsx bestanden (*.xlsx)", "alle bestanden (*.*)"}));
     EXPECT_EQ(seen.selected_filter, "xlsx bestanden (*.xlsx)");
     EXPECT_EQ(seen.mode, QFileDialog::ExistingFile);
@@ -109,8 +115,10 @@ TEST(FileDialog, AsksForOneXlsxFileFromTheRoot) {
             modal->close();
             return;
         }
-        dialog->selectFile(chosen);
+        // Typed as a user would: selectFile leaves a focused name field alone.
+        if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) name->setText(chosen);
         static_cast<QDialog*>(dialog)->accept();  // public as a QDialog
+        if (dialog->isVisible()) dialog->reject();  // never leave the test waiting
     });
     EXPECT_EQ(ui::choose_input_file(&parent), chosen);
     std::filesystem::remove_all(folder);
