@@ -1,10 +1,13 @@
 # Set-up, build, test and demo in one place. Every target installs missing Debian
 # packages first (as root), so a fresh machine needs nothing else.
 BUILD ?= build
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test demo run bench package clean
+.PHONY: all deps configure build test test-asan fuzz demo run bench package clean
 
 all: build
 
@@ -19,6 +22,21 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The unit and end-to-end tests once more under AddressSanitizer and UBSan, in a tree of
+# their own, without the window program.
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DFICHE_BUILD_GUI=OFF -DFICHE_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS seconds (make fuzz FUZZ_SECONDS=600), built with clang
+# and libFuzzer in a tree of their own.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DFICHE_FUZZ=ON -DFICHE_BUILD_GUI=OFF -DFICHE_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_workbook fuzz_run fuzz_template fuzz_settings make_fuzz_seeds
+	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 demo: build
 	@bash scripts/demo.sh $(BUILD)
