@@ -46,6 +46,10 @@ constexpr std::size_t cells_per_row = max_column;
 // Bytes handed from the zip stream to the XML parser at a time.
 constexpr std::size_t read_chunk_bytes = 64 * KiB;
 
+// The worksheet scanner's window on the part: no tag it reads may be longer; a part with
+// a longer one is read by expat instead.
+constexpr std::size_t scan_window_bytes = 256 * KiB;
+
 // Text of one cell (<v>, <f>, inline string): Excel allows 32,767 characters; the cap
 // leaves room for UTF-8 and for formulas, and stops a sheet that is one endless cell.
 constexpr std::size_t cell_text_bytes = 1 * MiB;

@@ -1,17 +1,26 @@
-// Streaming one worksheet: expat is fed 64 KiB at a time from the inflating part and is
-// suspended at the end of each <row> that holds cells, so only one row lives in memory.
-// Cell buffers (value text, formula text, the row's cells) are reused from row to row.
+// Streaming one worksheet, one <row> at a time, so only one row lives in memory. Cell
+// buffers (value text, formula text, the row's cells) are reused from row to row.
+//
+// Expat reads the part up to the start tag of <sheetData> and from its end tag on; the
+// rows in between, nearly all of the part, go through the sheet scanner, which gives the
+// same events several times faster. When the scanner meets anything it leaves to expat,
+// the part is read again from its start by expat alone, passing over the rows already
+// handed out, so every part reads exactly as expat reads it.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "xlsx/dates.h"
 #include "xlsx/formula.h"
 #include "xlsx/limits.h"
 #include "xlsx/messages.h"
 #include "xlsx/references.h"
+#include "xlsx/sheet_scanner.h"
 #include "xlsx/workbook.h"
 #include "xlsx/workbook_data.h"
 #include "xlsx/xml_parser.h"
@@ -80,23 +89,66 @@ struct SharedFormula {
     std::uint32_t column = 0;
 };
 
+// Who reads the part's bytes now.
+enum class Phase {
+    head,   // expat, up to the start tag of <sheetData>
+    body,   // the scanner, up to the end tag of <sheetData>
+    expat,  // expat: the rest of the part, or all of it when the scanner gave up
+};
+
+// The bytes of a part in a byte order mark or in expat's sniffing of "<?" that expat
+// reads as UTF-16: such a part never reaches the scanner, which takes UTF-8 only.
+bool starts_as_utf16(std::string_view bytes) {
+    const auto starts = [&](std::string_view head) { return bytes.substr(0, head.size()) == head; };
+    return starts("\xFE\xFF") || starts("\xFF\xFE") || starts(std::string_view("\0<", 2)) ||
+           starts(std::string_view("<\0", 2));
+}
+
+bool is_utf8_name(std::string_view encoding) {
+    constexpr std::string_view utf8 = "utf-8";
+    return std::equal(encoding.begin(), encoding.end(), utf8.begin(), utf8.end(),
+                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
+}
+
+constexpr std::string_view sheet_data_tag = "sheetData";
+
 }  // namespace
 
 struct SheetStreamState final : XmlHandler {
     SheetStreamState(const WorkbookData& data, std::size_t index, EntryReader entry)
-        : book(data), sheet_index(index), reader(std::move(entry)), parser(*this, data.sheet_parts[index]) {}
+        : book(data),
+          sheet_index(index),
+          reader(std::move(entry)),
+          parser(std::make_unique<XmlParser>(*this, data.sheet_parts[index])),
+          window(limits::scan_window_bytes) {
+        parser->track_positions();
+    }
 
     const WorkbookData& book;
     const std::size_t sheet_index;
     std::optional<EntryReader> reader;
-    XmlParser parser;
+    std::unique_ptr<XmlParser> parser;
+    std::optional<SheetScanner> scanner;
+    Phase phase = Phase::head;
     std::string error;
-    bool input_done = false;  // the last chunk went to the parser
+    bool input_done = false;  // the part's last byte was read
+    bool last_given = false;  // expat was told that no more input follows
     bool suspended = false;
     bool finished = false;
 
+    // Bytes read from the part that no reader has taken yet: window[begin, end). In the
+    // head and the body, the part comes through this window rather than expat's buffer.
+    std::vector<char> window;
+    std::size_t window_begin = 0;
+    std::size_t window_end = 0;
+    std::uint64_t window_offset = 0;  // offset in the part of window[0]
+    bool sheet_data_started = false;  // the head saw the start tag of <sheetData>
+
     Row* row = nullptr;  // the caller's row, during next()
     bool row_ready = false;
+    bool pause = false;                  // a row is ready or the part failed: the scanner stops
+    std::uint32_t delivered_through = 0;  // the last row handed out
+    std::uint32_t skip_through = 0;       // read again by expat: rows handed out already
 
     // Where we are.
     bool in_sheet_data = false;
@@ -126,7 +178,8 @@ struct SheetStreamState final : XmlHandler {
     std::unordered_map<std::uint32_t, SharedFormula> shared_formulas;
 
     void fail(std::string_view what, bool at_cell = true) {
-        parser.fail(message::damaged_sheet(sheet_index, row_number, at_cell ? column : 0, what));
+        pause = true;
+        parser->fail(message::damaged_sheet(sheet_index, row_number, at_cell ? column : 0, what));
     }
 
     void start(std::string_view name, const XML_Char** attributes) override {
@@ -138,6 +191,7 @@ struct SheetStreamState final : XmlHandler {
             start_row(attributes);
         } else if (name == "sheetData") {
             in_sheet_data = true;
+            if (phase == Phase::head) sheet_data_started = true;
         }
     }
 
@@ -290,11 +344,15 @@ struct SheetStreamState final : XmlHandler {
     void finish_row() {
         in_row = false;
         previous_row = row_number;
-        if (cell_count == 0) return;  // a <row> without <c> is no row of ours
+        if (cell_count == 0) return;    // a <row> without <c> is no row of ours
+        if (row_number <= skip_through) return;  // handed out before the part was read again
         row->number = row_number;
         row->cells.resize(cell_count);
         row_ready = true;
-        parser.suspend();
+        pause = true;
+        delivered_through = row_number;
+        // The scanner stops by itself; expat must be told.
+        if (phase != Phase::body) parser->suspend();
     }
 
     // A formula cell gives its formula text. A shared formula's dependent cell holds no
@@ -382,6 +440,169 @@ struct SheetStreamState final : XmlHandler {
         if (const auto date = parse_iso_date_time(text)) value = *date;
         else fail("bevat een ongeldige datum \"" + std::string(text) + "\"");
     }
+
+    // ---- feeding the readers -------------------------------------------------------
+
+    std::string_view pending() const { return {window.data() + window_begin, window_end - window_begin}; }
+
+    void stop_with(std::string message) {
+        if (error.empty()) error = std::move(message);
+        finished = true;
+    }
+
+    // Moves the pending bytes to the front and reads more behind them; false on a read
+    // error. A full window stays as it is.
+    bool read_more() {
+        if (window_begin > 0) {
+            std::memmove(window.data(), window.data() + window_begin, window_end - window_begin);
+            window_offset += window_begin;
+            window_end -= window_begin;
+            window_begin = 0;
+        }
+        if (window_end == window.size() || input_done) return true;
+        const std::optional<std::size_t> count = reader->read(window.data() + window_end, window.size() - window_end, error);
+        if (!count) {
+            finished = true;
+            return false;
+        }
+        input_done = *count == 0;
+        window_end += *count;
+        return true;
+    }
+
+    void after_expat(XmlParser::Status status) {
+        suspended = status == XmlParser::Status::suspended;
+        if (status == XmlParser::Status::failed) return stop_with(parser->error());
+        if (row_ready) return;
+        if (status == XmlParser::Status::ok && last_given) {
+            finished = true;
+            reader->finish(error);
+        }
+    }
+
+    // Gives expat the first `count` pending bytes.
+    XmlParser::Status feed(std::size_t count, bool last) {
+        const XmlParser::Status status = parser->parse_bytes(window.data() + window_begin, count, last);
+        window_begin += count;
+        last_given = last;
+        return status;
+    }
+
+    // Expat reads on: pending bytes first, then chunks straight into its own buffer.
+    void step_expat() {
+        if (suspended) return after_expat(parser->resume());
+        if (window_end > window_begin || (input_done && !last_given))
+            return after_expat(feed(window_end - window_begin, input_done));
+        char* chunk = parser->buffer(limits::read_chunk_bytes);
+        std::optional<std::size_t> count;
+        if (chunk) count = reader->read(chunk, limits::read_chunk_bytes, error);
+        if (!count) return stop_with(parser->error());
+        input_done = last_given = *count == 0;
+        after_expat(parser->parse(*count, input_done));
+    }
+
+    // Expat reads up to the start tag of <sheetData>, which must end one piece, so that
+    // the scanner can take over right behind it.
+    void step_head() {
+        const std::string_view bytes = pending();
+        if (window_offset + window_begin == 0 && (bytes.size() >= 2 || input_done) && starts_as_utf16(bytes)) {
+            phase = Phase::expat;
+            return;
+        }
+        const std::size_t found = bytes.find(sheet_data_tag);
+        const std::size_t tag_end = found == std::string_view::npos ? found : bytes.find('>', found);
+        if (tag_end != std::string_view::npos) {
+            const std::size_t tag_begin = bytes.rfind('<', found);
+            const XmlParser::Status status = feed(tag_end + 1, false);
+            if (status != XmlParser::Status::ok) {
+                phase = Phase::expat;
+                return after_expat(status);
+            }
+            if (!parser->declared_encoding().empty() && !is_utf8_name(parser->declared_encoding())) {
+                phase = Phase::expat;
+            } else if (sheet_data_started) {
+                // The scanner takes over only from a plain start tag that ended this piece.
+                const bool at_cut = parser->last_start_end() == window_offset + window_begin &&
+                                    tag_begin != std::string_view::npos &&
+                                    parser->last_start_begin() == window_offset + window_begin - (tag_end + 1) + tag_begin;
+                const std::string_view name = at_cut ? bytes.substr(tag_begin + 1, found + sheet_data_tag.size() - tag_begin - 1)
+                                                     : std::string_view();
+                const char after = bytes[found + sheet_data_tag.size()];
+                const bool plain_name = name.find_first_of(" \t\r\n<>/\"'=") == std::string_view::npos;
+                if (at_cut && in_sheet_data && bytes[tag_end - 1] != '/' && plain_name &&
+                    (after == '>' || after == ' ' || after == '\t' || after == '\r' || after == '\n')) {
+                    scanner.emplace(*this, pause, std::string(name), parser->namespaces(),
+                                    limits::xml_depth - parser->depth());
+                    phase = Phase::body;
+                } else {
+                    phase = Phase::expat;
+                }
+            }
+            return;
+        }
+        // Nothing to cut at yet: expat takes everything in front of the last "<", since a
+        // start tag of <sheetData> may begin there.
+        std::size_t keep = bytes.rfind('<', found);
+        if (keep == std::string_view::npos || bytes.size() - keep > limits::scan_window_bytes / 4)
+            keep = found != std::string_view::npos ? found
+                                                   : bytes.size() - std::min(bytes.size(), sheet_data_tag.size());
+        if (input_done || window_end - window_begin == window.size()) {
+            phase = Phase::expat;  // the part ended, or a tag larger than the window
+            return;
+        }
+        if (keep > 0) {
+            const XmlParser::Status status = feed(keep, false);
+            if (status != XmlParser::Status::ok) {
+                phase = Phase::expat;
+                return after_expat(status);
+            }
+        }
+        read_more();
+    }
+
+    void step_body() {
+        std::size_t used = 0;
+        const SheetScanner::Step step = scanner->scan(pending(), input_done, used);
+        window_begin += used;
+        if (parser->failed()) return stop_with(parser->error());
+        switch (step) {
+            case SheetScanner::Step::paused: return;
+            case SheetScanner::Step::sheet_data_end:
+                scanner.reset();
+                phase = Phase::expat;  // expat goes on from </sheetData>
+                return;
+            case SheetScanner::Step::more_input:
+                if (window_end - window_begin < window.size()) {
+                    read_more();
+                    return;
+                }
+                break;  // one token larger than the window
+            case SheetScanner::Step::unsupported: break;
+        }
+        read_again_with_expat();
+    }
+
+    // Starts the part afresh with expat alone; the rows handed out so far are passed over.
+    void read_again_with_expat() {
+        std::optional<EntryReader> again = EntryReader::open(
+            book.package, book.sheet_parts[sheet_index], PartLimits{limits::sheet_part_bytes, false}, error);
+        if (!again) return stop_with(error);
+        reader = std::move(again);
+        scanner.reset();
+        parser = std::make_unique<XmlParser>(*this, book.sheet_parts[sheet_index]);
+        phase = Phase::expat;
+        input_done = last_given = suspended = false;
+        window_begin = window_end = 0;
+        window_offset = 0;
+        skip_through = delivered_through;
+        pause = false;
+        in_sheet_data = in_row = in_cell = row_number_given = false;
+        previous_row = row_number = column = 0;
+        cell_count = 0;
+        collecting = nullptr;
+        phonetic_depth = 0;
+        shared_formulas.clear();
+    }
 };
 
 std::optional<SheetStream> Workbook::stream_sheet(std::size_t index, std::string& error) const {
@@ -405,38 +626,18 @@ const std::string& SheetStream::error() const { return state_->error; }
 
 bool SheetStream::next(Row& row) {
     SheetStreamState& s = *state_;
-    if (s.finished) return false;
     s.row = &row;
     s.row_ready = false;
-    for (;;) {
-        XmlParser::Status status;
-        if (s.suspended) {
-            status = s.parser.resume();
-        } else {
-            char* chunk = s.parser.buffer(limits::read_chunk_bytes);
-            std::optional<std::size_t> count;
-            if (chunk) count = s.reader->read(chunk, limits::read_chunk_bytes, s.error);
-            if (!count) {
-                if (s.error.empty()) s.error = s.parser.error();
-                s.finished = true;
-                return false;
-            }
-            s.input_done = *count == 0;
-            status = s.parser.parse(*count, s.input_done);
-        }
-        s.suspended = status == XmlParser::Status::suspended;
-        if (status == XmlParser::Status::failed) {
-            s.error = s.parser.error();
-            s.finished = true;
-            return false;
+    s.pause = false;
+    while (!s.finished) {
+        switch (s.phase) {
+            case Phase::head: s.step_head(); break;
+            case Phase::body: s.step_body(); break;
+            case Phase::expat: s.step_expat(); break;
         }
         if (s.row_ready) return true;
-        if (status == XmlParser::Status::ok && s.input_done) {
-            s.finished = true;
-            s.reader->finish(s.error);
-            return false;
-        }
     }
+    return false;
 }
 
 }  // namespace xlsx

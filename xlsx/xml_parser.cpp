@@ -36,6 +36,8 @@ XmlParser::XmlParser(XmlHandler& handler, std::string part)
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(parser_, on_start, on_end);
     XML_SetCharacterDataHandler(parser_, on_text);
+    XML_SetNamespaceDeclHandler(parser_, on_namespace_start, on_namespace_end);
+    XML_SetXmlDeclHandler(parser_, on_declaration);
     // A workbook part has no business declaring a DTD or entities; refusing the DOCTYPE
     // at its first token keeps entity expansion (billion laughs) from ever starting.
     XML_SetStartDoctypeDeclHandler(parser_, on_doctype);
@@ -68,6 +70,11 @@ XmlParser::Status XmlParser::parse(std::size_t size, bool last) {
     return status_of(XML_ParseBuffer(parser_, static_cast<int>(size), last ? XML_TRUE : XML_FALSE));
 }
 
+XmlParser::Status XmlParser::parse_bytes(const char* bytes, std::size_t size, bool last) {
+    if (failed_) return Status::failed;
+    return status_of(XML_Parse(parser_, bytes, static_cast<int>(size), last ? XML_TRUE : XML_FALSE));
+}
+
 XmlParser::Status XmlParser::resume() {
     if (failed_) return Status::failed;
     return status_of(XML_ResumeParser(parser_));
@@ -92,6 +99,11 @@ void XmlParser::on_start(void* self, const XML_Char* name, const XML_Char** attr
         parser.fail(message::damaged_part(parser.part_, "is te diep genest"));
         return;
     }
+    if (parser.track_positions_) {
+        parser.last_start_begin_ = static_cast<std::uint64_t>(XML_GetCurrentByteIndex(parser.parser_));
+        parser.last_start_end_ =
+            parser.last_start_begin_ + static_cast<std::uint64_t>(XML_GetCurrentByteCount(parser.parser_));
+    }
     parser.handler_.start(local_name(name), attributes);
 }
 
@@ -106,6 +118,28 @@ void XmlParser::on_text(void* self, const XML_Char* text, int length) {
     auto& parser = *static_cast<XmlParser*>(self);
     if (parser.failed_) return;
     parser.handler_.text(std::string_view(text, static_cast<std::size_t>(length)));
+}
+
+void XmlParser::on_namespace_start(void* self, const XML_Char* prefix, const XML_Char* uri) {
+    auto& parser = *static_cast<XmlParser*>(self);
+    parser.namespaces_.push_back({prefix ? prefix : "", uri ? uri : ""});
+}
+
+void XmlParser::on_namespace_end(void* self, const XML_Char* prefix) {
+    auto& parser = *static_cast<XmlParser*>(self);
+    const std::string_view ended = prefix ? prefix : "";
+    for (auto it = parser.namespaces_.end(); it != parser.namespaces_.begin();) {
+        --it;
+        if (it->prefix == ended) {
+            parser.namespaces_.erase(it);
+            return;
+        }
+    }
+}
+
+void XmlParser::on_declaration(void* self, const XML_Char*, const XML_Char* encoding, int) {
+    auto& parser = *static_cast<XmlParser*>(self);
+    if (encoding) parser.declared_encoding_ = encoding;
 }
 
 void XmlParser::on_doctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {

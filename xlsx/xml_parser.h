@@ -6,8 +6,10 @@
 
 #include <expat.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "xlsx/package.h"
 
@@ -28,6 +30,12 @@ std::string_view local_name(const XML_Char* name);
 // The value of the attribute with this local name, or nullptr.
 const XML_Char* find_attribute(const XML_Char** attributes, std::string_view local);
 
+// A namespace prefix in scope and its URI ("" for the default namespace).
+struct Namespace {
+    std::string prefix;
+    std::string uri;
+};
+
 class XmlParser {
 public:
     enum class Status { ok, suspended, failed };
@@ -46,7 +54,21 @@ public:
     // Expat's own buffer for the next chunk, to be filled and handed to parse().
     char* buffer(std::size_t size);
     Status parse(std::size_t size, bool last);
+    // Parses bytes that stay ours (expat copies them), for callers that must decide
+    // where one piece ends.
+    Status parse_bytes(const char* bytes, std::size_t size, bool last);
     Status resume();
+
+    // The worksheet reader hands the content of <sheetData> to a faster scanner, and must
+    // know where the element began and what the part's prefixes mean there.
+    void track_positions() { track_positions_ = true; }
+    // Stream offsets of the last start tag seen: where it begins and where it ends.
+    std::uint64_t last_start_begin() const { return last_start_begin_; }
+    std::uint64_t last_start_end() const { return last_start_end_; }
+    // The prefixes in scope, outermost first; the encoding the XML declaration names.
+    const std::vector<Namespace>& namespaces() const { return namespaces_; }
+    const std::string& declared_encoding() const { return declared_encoding_; }
+    int depth() const { return depth_; }
 
     bool failed() const { return failed_; }
     const std::string& error() const { return error_; }
@@ -57,6 +79,9 @@ private:
     static void on_start(void* self, const XML_Char* name, const XML_Char** attributes);
     static void on_end(void* self, const XML_Char* name);
     static void on_text(void* self, const XML_Char* text, int length);
+    static void on_namespace_start(void* self, const XML_Char* prefix, const XML_Char* uri);
+    static void on_namespace_end(void* self, const XML_Char* prefix);
+    static void on_declaration(void* self, const XML_Char* version, const XML_Char* encoding, int standalone);
     static void on_doctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int);
     static void on_entity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
                           const XML_Char*, const XML_Char*, const XML_Char*);
@@ -67,6 +92,11 @@ private:
     std::string error_;
     int depth_ = 0;
     bool failed_ = false;
+    bool track_positions_ = false;
+    std::uint64_t last_start_begin_ = 0;
+    std::uint64_t last_start_end_ = 0;
+    std::vector<Namespace> namespaces_;
+    std::string declared_encoding_;
 };
 
 // Feeds the whole entry `name` through `parser` in chunks. False with `error` set when
