@@ -10,6 +10,7 @@
 #include "app/paths.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
+#include "input/sheet_copy.h"
 #include "output/declaration.h"
 #include "output/print_line.h"
 #include "output/safe_file.h"
@@ -52,18 +53,9 @@ RunOutcome fail(const Seams& seams, std::string_view title, std::string_view tex
 
 // Reads the fiche sheet through once, checking nothing: a sheet damaged halfway is then
 // refused before the earlier report is deleted or a line of a new one is written.
-bool fiche_sheet_readable(const xlsx::Workbook& workbook, std::string& error) {
-    auto stream = workbook.stream_sheet(1, error);
-    if (!stream) return false;
-    xlsx::Row row;
-    while (stream->next(row)) {
-    }
-    error = stream->error();
-    return error.empty();
-}
 
 // Checks both sheets. Returns nullopt when every check ran, else the outcome to end with.
-std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook,
+std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const input::SheetCopy* fiche_copy,
                                          const input::GeneralData& general,
                                          validation::ErrorReport& report, const Seams& seams) {
     // A report that cannot be written (a full disk, a file in the way) can tell the clerk
@@ -73,7 +65,7 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook,
     seams.info_box(messages::validation_title, messages::validation_text);
 
     std::string error;
-    auto rows = input::FicheRows::open(workbook, error);
+    auto rows = input::FicheRows::open(workbook, error, fiche_copy);
     if (!rows) return fail(seams, messages::unreadable_input_title, error);
     input::FicheRow row;
     while (!report.write_failed && rows->next(row)) validation::check_fiche_row(report, row);
@@ -85,7 +77,7 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook,
 // Builds the declaration into a temporary file beside the XML file and appends the print
 // lines. Returns nullopt when the document is complete in `xml` (not yet committed);
 // `print_ok` tells whether every print line was kept.
-std::optional<RunOutcome> build_outputs(const xlsx::Workbook& workbook,
+std::optional<RunOutcome> build_outputs(const xlsx::Workbook& workbook, const input::SheetCopy* fiche_copy,
                                         const input::GeneralData& general,
                                         output::SafeFile& xml, xlsx::RowAppender& print,
                                         bool& print_ok, RunState& state, const Seams& seams) {
@@ -94,7 +86,7 @@ std::optional<RunOutcome> build_outputs(const xlsx::Workbook& workbook,
     output::open_document(text, general);
 
     std::string error;
-    auto rows = input::FicheRows::open(workbook, error);
+    auto rows = input::FicheRows::open(workbook, error, fiche_copy);
     if (!rows) return fail(seams, messages::unreadable_input_title, error);
 
     output::ControlTotals totals;
@@ -152,14 +144,23 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
     settings::debug_line("Value of inkomstenjaar: %s", input::value_text(general.v0002_inkomstenjaar));
     settings::debug_line("Value of v0010_bestandtype: %s", input::value_text(general.v0010_bestandtype));
 
-    if (!fiche_sheet_readable(*workbook, error)) return fail(seams, messages::unreadable_input_title, error);
+    // The fiche sheet is read through once before any file is touched, so that a sheet
+    // damaged halfway is refused with the folder as it was. The checks and the output
+    // then read the compact copy made on the way, rather than inflating and parsing the
+    // sheet twice more; without one (the folder takes no temporary file) they read the
+    // sheet itself.
+    std::optional<input::SheetCopy> fiche_copy;
+    if (!input::SheetCopy::make(*workbook, input::fiche_sheet_index, input::first_data_row, input::maxcols,
+                                utf8_path(paths.folder), fiche_copy, error))
+        return fail(seams, messages::unreadable_input_title, error);
+    const input::SheetCopy* copy = fiche_copy ? &*fiche_copy : nullptr;
 
     validation::ErrorReport report;
     report.path = utf8_path(paths.report);
     report.Fout = &state.Fout;
     if (!validation::remove_stale_report(report.path, error)) return fail(seams, messages::report_title, error);
 
-    if (auto stop = check_workbook(*workbook, general, report, seams)) return *stop;
+    if (auto stop = check_workbook(*workbook, copy, general, report, seams)) return *stop;
     if (state.Fout) {
         seams.error_box(messages::errors_title, messages::errors_text);
         seams.pause(2);
@@ -168,7 +169,7 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
 
     output::SafeFile xml(utf8_path(paths.xml));
     bool print_ok = true;
-    if (auto stop = build_outputs(*workbook, general, xml, *print, print_ok, state, seams)) return *stop;
+    if (auto stop = build_outputs(*workbook, copy, general, xml, *print, print_ok, state, seams)) return *stop;
     if (settings::debug_enabled()) {
         xml.flush();
         settings::debug_line_from_file("result  %s", xml.temp_path());

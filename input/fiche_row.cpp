@@ -1,5 +1,8 @@
 #include "input/fiche_row.h"
 
+#include <variant>
+
+#include "input/sheet_copy.h"
 #include "xlsx/workbook.h"
 
 namespace input {
@@ -35,9 +38,10 @@ const std::array<std::string_view, maxcols> fiche_field_ids = {
 // The stream of sheet rows plus one row read ahead: the sheet only lists rows that hold
 // cells, so a read-ahead row with a higher number means the rows before it are empty.
 struct FicheRowsState {
-    explicit FicheRowsState(xlsx::SheetStream sheet) : stream(std::move(sheet)) {}
+    using Source = std::variant<xlsx::SheetStream, SheetCopyReader>;
+    explicit FicheRowsState(Source from) : source(std::move(from)) {}
 
-    xlsx::SheetStream stream;
+    Source source;
     xlsx::Row ahead;
     bool has_ahead = false;
     bool at_end = false;
@@ -50,12 +54,18 @@ FicheRows::FicheRows(FicheRows&&) noexcept = default;
 FicheRows& FicheRows::operator=(FicheRows&&) noexcept = default;
 FicheRows::~FicheRows() = default;
 
-std::optional<FicheRows> FicheRows::open(const xlsx::Workbook& workbook, std::string& error) {
+std::optional<FicheRows> FicheRows::open(const xlsx::Workbook& workbook, std::string& error,
+                                         const SheetCopy* copy) {
     if (workbook.sheet_count() < 2) {
         error = "De werkmap bevat geen tweede werkblad met de fiches.";
         return std::nullopt;
     }
-    std::optional<xlsx::SheetStream> stream = workbook.stream_sheet(1, error);
+    if (copy != nullptr) {
+        std::optional<SheetCopyReader> reader = SheetCopyReader::open(*copy, error);
+        if (!reader) return std::nullopt;
+        return FicheRows(std::make_unique<FicheRowsState>(std::move(*reader)));
+    }
+    std::optional<xlsx::SheetStream> stream = workbook.stream_sheet(fiche_sheet_index, error);
     if (!stream) return std::nullopt;
     return FicheRows(std::make_unique<FicheRowsState>(std::move(*stream)));
 }
@@ -65,25 +75,27 @@ bool FicheRows::next(FicheRow& row) {
     FicheRowsState& s = *state_;
     // Read ahead past the header rows (and anything not above the rows already given).
     while (!s.has_ahead && !s.at_end) {
-        if (!s.stream.next(s.ahead)) {
+        const bool got = std::visit([&s](auto& source) { return source.next(s.ahead); }, s.source);
+        if (!got) {
             s.at_end = true;
-            s.error = s.stream.error();
+            s.error = std::visit([](const auto& source) { return source.error(); }, s.source);
         } else if (s.ahead.number >= s.next_number) {
             s.has_ahead = true;
         }
     }
     if (!s.has_ahead) return false;  // past the last row, or the sheet could not be read
 
-    // Each value is assigned once, so a text over a text keeps the buffer it had.
-    std::array<const CellValue*, maxcols> source{};
+    // The read-ahead row is used up here, so its values are swapped in rather than
+    // copied: both sides keep their text buffers for the rows to come.
+    std::array<CellValue*, maxcols> source{};
     if (s.ahead.number == s.next_number) {
-        for (const xlsx::Cell& cell : s.ahead.cells)
+        for (xlsx::Cell& cell : s.ahead.cells)
             if (cell.column >= 1 && cell.column <= maxcols) source[cell.column - 1] = &cell.value;
         s.has_ahead = false;
     }
     for (std::size_t i = 0; i < maxcols; ++i) {
         if (source[i] != nullptr)
-            row.values[i] = *source[i];
+            row.values[i].swap(*source[i]);
         else
             row.values[i] = std::monostate{};
     }

@@ -56,12 +56,19 @@ struct FicheRow {
 };
 
 struct FicheRowsState;
+class SheetCopy;
+
+// The fiche sheet's position among the worksheets.
+inline constexpr std::size_t fiche_sheet_index = 1;
 
 // Walks the fiche sheet from row 4 to its last row: a row the sheet does not hold comes
 // out as 25 empty values, so every row number of the range is visited once, in order.
 class FicheRows {
 public:
-    static std::optional<FicheRows> open(const xlsx::Workbook& workbook, std::string& error);
+    // Reads the rows from `copy` when there is one (a copy of the fiche sheet), else from
+    // the sheet itself.
+    static std::optional<FicheRows> open(const xlsx::Workbook& workbook, std::string& error,
+                                         const SheetCopy* copy = nullptr);
     FicheRows(FicheRows&&) noexcept;
     FicheRows& operator=(FicheRows&&) noexcept;
     ~FicheRows();

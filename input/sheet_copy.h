@@ -1,0 +1,66 @@
+// A compact copy of a worksheet's rows in a temporary file. The run must know that the
+// fiche sheet reads through to its end before it touches any file, and then reads its
+// rows twice more (checks, output); with the copy the part is inflated and parsed once,
+// and the later passes read plain binary rows.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "xlsx/workbook.h"
+
+namespace input {
+
+class SheetCopy {
+public:
+    // Reads worksheet `index` through to its end and keeps the cells of columns 1 to
+    // `max_column` of each row from `first_row` on in a temporary file in `folder`.
+    // False with `error` when the sheet cannot be read. When the file cannot be written,
+    // `copy` stays empty and the sheet is still read through (the rows must then come
+    // from the sheet itself).
+    static bool make(const xlsx::Workbook& workbook, std::size_t index, std::uint32_t first_row,
+                     std::uint32_t max_column, const std::filesystem::path& folder,
+                     std::optional<SheetCopy>& copy, std::string& error);
+
+    SheetCopy(SheetCopy&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+    SheetCopy& operator=(SheetCopy&&) = delete;
+    ~SheetCopy();  // removes the file
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    explicit SheetCopy(std::filesystem::path path) : path_(std::move(path)) {}
+    std::filesystem::path path_;
+};
+
+// Reads a copy's rows back in order, as the sheet stream would give them.
+class SheetCopyReader {
+public:
+    static std::optional<SheetCopyReader> open(const SheetCopy& copy, std::string& error);
+
+    // Fills `row` (its buffers reused) with the next row; false at the end or when the
+    // file cannot be read (then error() says so).
+    bool next(xlsx::Row& row);
+    const std::string& error() const { return error_; }
+
+private:
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    explicit SheetCopyReader(std::FILE* file) : file_(file), buffer_(1 << 20) {}
+    bool fill(std::size_t wanted);
+
+    std::unique_ptr<std::FILE, Closer> file_;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    std::string error_;
+};
+
+}  // namespace input
