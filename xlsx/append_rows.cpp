@@ -8,6 +8,7 @@
 #include "xlsx/append_package.h"
 #include "xlsx/messages.h"
 #include "xlsx/append_sheet.h"
+#include "xlsx/limits.h"
 #include "xlsx/package.h"
 #include "xlsx/workbook_layout.h"
 
@@ -18,9 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The first worksheet is held in memory while rows are added; a print template is small,
-// so this cap only stops a damaged or hostile file.
-constexpr std::uint64_t sheet_part_cap = 256ull * 1024 * 1024;
 
 void remove_quietly(const fs::path& path) {
     if (path.empty()) return;
@@ -97,7 +95,8 @@ std::optional<RowAppender> RowAppender::open(const fs::path& template_path, cons
     state->sheet_index = static_cast<zip_uint64_t>(index);
 
     std::string xml;
-    if (!read_entry(*state->source, part, PartLimits{sheet_part_cap, false}, xml, error)) return std::nullopt;
+    if (!read_entry(*state->source, part, PartLimits{limits::template_sheet_part_bytes, false}, xml, error))
+        return std::nullopt;
     if (!scan_sheet(std::move(xml), part, state->sheet, error)) return std::nullopt;
     return RowAppender(std::move(state));
 }

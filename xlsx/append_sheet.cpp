@@ -13,7 +13,6 @@
 namespace xlsx::append {
 namespace {
 
-constexpr int max_depth = 256;
 
 std::string_view local_name(std::string_view name) {
     const std::size_t colon = name.rfind(':');
@@ -152,7 +151,7 @@ void XMLCALL on_start(void* data, const XML_Char* name, const XML_Char** attribu
     Scan& scan = *static_cast<Scan*>(data);
     SheetLayout& layout = *scan.layout;
     ++scan.depth;
-    if (scan.depth > max_depth) return stop(scan, "het werkblad is te diep genest");
+    if (scan.depth > limits::xml_depth) return stop(scan, "het werkblad is te diep genest");
     const std::string_view local = local_name(name);
     const auto at = static_cast<std::size_t>(XML_GetCurrentByteIndex(scan.parser));
     const auto size = static_cast<std::size_t>(XML_GetCurrentByteCount(scan.parser));

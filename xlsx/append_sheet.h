@@ -11,10 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "xlsx/limits.h"
+
 namespace xlsx::append {
 
-inline constexpr std::uint32_t max_sheet_row = 1048576;
-inline constexpr std::uint32_t max_sheet_column = 16384;
+inline constexpr std::uint32_t max_sheet_row = limits::max_row;
+inline constexpr std::uint32_t max_sheet_column = limits::max_column;
 
 // A <row> without cells below the last row that holds one.
 struct TrailingRow {

@@ -19,6 +19,12 @@ constexpr std::uint64_t sheet_part_bytes = 4 * GiB;
 // The shared-string table is streamed too, but everything in it is kept in memory.
 constexpr std::uint64_t shared_strings_part_bytes = 512 * MiB;
 
+// The print template's first worksheet is held whole in memory while lines are added,
+// and its two halves once more while the copy is written: a print template is a header
+// and perhaps earlier lines, so this cap only stops a damaged or hostile file. Its other
+// parts are copied as stored, never inflated.
+constexpr std::uint64_t template_sheet_part_bytes = 256 * MiB;
+
 // Small parts: content types, relationships, workbook.xml, styles.xml.
 constexpr std::uint64_t small_part_bytes = 64 * MiB;
 
@@ -32,6 +38,17 @@ constexpr std::uint64_t ratio_floor_bytes = 1 * MiB;
 // offset within 32 bits.
 constexpr std::uint64_t shared_string_count = 32 * 1024 * 1024;
 constexpr std::uint64_t shared_string_bytes = 512 * MiB;
+
+// Worksheets a workbook may list, and relationships one part may hold: real workbooks
+// have a few dozen. The caps bound memory; sheets find their relationship by id through
+// a hash table, so even a workbook at both caps opens at once.
+constexpr std::size_t sheet_count = 65536;
+constexpr std::size_t relationships_per_part = 65536;
+
+// Cell formats (the <xf> of cellXfs) and custom number formats in the styles part. Excel
+// allows 64,000 cell formats and a few hundred number formats.
+constexpr std::size_t cell_formats = 256 * 1024;
+constexpr std::size_t number_formats = 65536;
 
 // Elements nested deeper than this are refused; real parts stay below 15.
 constexpr int xml_depth = 256;
@@ -50,8 +67,22 @@ constexpr std::size_t read_chunk_bytes = 64 * KiB;
 // a longer one is read by expat instead.
 constexpr std::size_t scan_window_bytes = 256 * KiB;
 
-// Text of one cell (<v>, <f>, inline string): Excel allows 32,767 characters; the cap
-// leaves room for UTF-8 and for formulas, and stops a sheet that is one endless cell.
+// Text of one cell (<v>, <f>, inline string, shared string): Excel allows 32,767
+// characters; the cap leaves room for UTF-8 and for formulas, and stops a sheet that is
+// one endless cell.
 constexpr std::size_t cell_text_bytes = 1 * MiB;
+
+// Cell text given out for one row, and for one whole sheet. A shared string or shared
+// formula used in many cells multiplies its text: a 2 KB file could otherwise fill 16 GiB
+// with one row of 16,384 copies of a 1 MiB string, or keep the reader busy for hours with
+// a million such rows. The sheet cap lets a sheet give no more text than its part may
+// hold itself.
+constexpr std::uint64_t row_text_bytes = 64 * MiB;
+constexpr std::uint64_t sheet_text_bytes = sheet_part_bytes;
+
+// Shared formulas a sheet keeps for the cells that reuse them: how many, and their text
+// in all.
+constexpr std::size_t shared_formula_count = 1024 * 1024;
+constexpr std::uint64_t shared_formula_bytes = 64 * MiB;
 
 }  // namespace xlsx::limits

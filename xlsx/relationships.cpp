@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "xlsx/limits.h"
+#include "xlsx/messages.h"
 #include "xlsx/xml_parser.h"
 
 namespace xlsx {
@@ -13,9 +14,14 @@ class RelationshipsHandler : public XmlHandler {
 public:
     RelationshipsHandler(std::string_view source, std::vector<Relationship>& out)
         : source_(source), out_(out) {}
+    void attach(XmlParser& parser) { parser_ = &parser; }
 
     void start(std::string_view name, const XML_Char** attributes) override {
         if (name != "Relationship") return;
+        if (out_.size() >= limits::relationships_per_part) {
+            parser_->fail(message::damaged_part(parser_->part(), "bevat te veel relaties"));
+            return;
+        }
         const XML_Char* id = find_attribute(attributes, "Id");
         const XML_Char* type = find_attribute(attributes, "Type");
         const XML_Char* target = find_attribute(attributes, "Target");
@@ -33,6 +39,7 @@ public:
 private:
     std::string_view source_;
     std::vector<Relationship>& out_;
+    XmlParser* parser_ = nullptr;
 };
 
 int hex_value(char c) {
@@ -116,6 +123,7 @@ bool read_relationships(const Package& package, std::string_view source_part,
     if (!part) return true;
     RelationshipsHandler handler(source_part, out);
     XmlParser parser(handler, *part);
+    handler.attach(parser);
     return parse_entry(package, *part, PartLimits{limits::small_part_bytes, true}, parser, error);
 }
 

@@ -16,6 +16,7 @@ public:
     void start(std::string_view name, const XML_Char**) override {
         if (name == "si") {
             in_item_ = true;
+            item_begin_ = out_.text_.size();
         } else if (name == "rPh") {
             ++phonetic_depth_;
         } else if (name == "t" && in_item_ && phonetic_depth_ == 0) {
@@ -44,6 +45,11 @@ public:
             parser_->fail(message::damaged_part(parser_->part(), "bevat te veel tekst"));
             return;
         }
+        // Each string lands in every cell that uses it: no longer than a cell's own text.
+        if (out_.text_.size() + text.size() - item_begin_ > limits::cell_text_bytes) {
+            parser_->fail(message::damaged_part(parser_->part(), "bevat een te lange tekst"));
+            return;
+        }
         out_.text_.append(text);
     }
 
@@ -55,6 +61,7 @@ public:
 private:
     SharedStrings& out_;
     XmlParser* parser_ = nullptr;
+    std::size_t item_begin_ = 0;  // where the text of the current <si> begins
     bool in_item_ = false;
     bool in_text_ = false;
     int phonetic_depth_ = 0;

@@ -176,6 +176,13 @@ struct SheetStreamState final : XmlHandler {
     std::string scratch;
 
     std::unordered_map<std::uint32_t, SharedFormula> shared_formulas;
+    std::uint64_t shared_formula_bytes = 0;
+
+    // Cell text given out: in the row being read and in the whole sheet. A shared string or
+    // formula in many cells multiplies its text; these keep a small file from filling the
+    // memory with one row, or the time with a million.
+    std::uint64_t row_text_bytes = 0;
+    std::uint64_t sheet_text_bytes = 0;
 
     void fail(std::string_view what, bool at_cell = true) {
         pause = true;
@@ -249,6 +256,7 @@ struct SheetStreamState final : XmlHandler {
         in_row = true;
         cell_count = 0;
         column = 0;
+        row_text_bytes = 0;
     }
 
     void start_cell(const XML_Char** attributes) {
@@ -360,8 +368,7 @@ struct SheetStreamState final : XmlHandler {
     bool formula_value(CellValue& value) {
         if (!has_formula) return false;
         if (!formula_text.empty()) {
-            if (formula_shared && formula_index)
-                shared_formulas.insert_or_assign(*formula_index, SharedFormula{formula_text, row_number, column});
+            if (formula_shared && formula_index && !keep_shared_formula(*formula_index)) return true;
             scratch.assign("=");
             scratch += formula_text;
             set_text(value, scratch);
@@ -377,8 +384,34 @@ struct SheetStreamState final : XmlHandler {
         return true;
     }
 
+    bool keep_shared_formula(std::uint32_t index) {
+        const auto [master, added] = shared_formulas.try_emplace(index);
+        if (added && shared_formulas.size() > limits::shared_formula_count) {
+            fail("bevat te veel gedeelde formules");
+            return false;
+        }
+        shared_formula_bytes += formula_text.size();
+        shared_formula_bytes -= master->second.text.size();
+        if (shared_formula_bytes > limits::shared_formula_bytes) {
+            fail("bevat te veel tekst in gedeelde formules");
+            return false;
+        }
+        master->second = SharedFormula{formula_text, row_number, column};
+        return true;
+    }
+
     void finish_cell() {
         CellValue& value = row->cells[cell_count - 1].value;
+        finish_value(value);
+        if (const auto* text = std::get_if<std::string>(&value)) {
+            row_text_bytes += text->size();
+            sheet_text_bytes += text->size();
+            if (row_text_bytes > limits::row_text_bytes) fail("de rij bevat te veel tekst");
+            else if (sheet_text_bytes > limits::sheet_text_bytes) fail("het werkblad bevat te veel tekst");
+        }
+    }
+
+    void finish_value(CellValue& value) {
         if (formula_value(value)) return;
         const std::string_view stored = value_text;
         if (type == CellType::inline_string) {
@@ -602,6 +635,8 @@ struct SheetStreamState final : XmlHandler {
         collecting = nullptr;
         phonetic_depth = 0;
         shared_formulas.clear();
+        shared_formula_bytes = 0;
+        row_text_bytes = sheet_text_bytes = 0;
     }
 };
 

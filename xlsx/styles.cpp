@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "xlsx/limits.h"
+#include "xlsx/messages.h"
 #include "xlsx/xml_parser.h"
 
 namespace xlsx {
@@ -42,13 +43,19 @@ std::uint32_t number_attribute(const XML_Char** attributes, std::string_view nam
 
 class StylesHandler : public XmlHandler {
 public:
+    void attach(XmlParser& parser) { parser_ = &parser; }
+
     void start(std::string_view name, const XML_Char** attributes) override {
         if (name == "numFmts") in_number_formats_ = true;
         else if (name == "cellXfs") in_cell_formats_ = true;
         else if (name == "numFmt" && in_number_formats_) {
+            if (custom_.size() >= limits::number_formats)
+                return parser_->fail(message::damaged_part(parser_->part(), "bevat te veel getalnotaties"));
             const XML_Char* code = find_attribute(attributes, "formatCode");
             custom_[number_attribute(attributes, "numFmtId")] = code && is_date_format_code(code);
         } else if (name == "xf" && in_cell_formats_) {
+            if (format_ids_.size() >= limits::cell_formats)
+                return parser_->fail(message::damaged_part(parser_->part(), "bevat te veel celopmaken"));
             format_ids_.push_back(number_attribute(attributes, "numFmtId"));
         }
     }
@@ -68,6 +75,7 @@ public:
     }
 
 private:
+    XmlParser* parser_ = nullptr;
     bool in_number_formats_ = false;
     bool in_cell_formats_ = false;
     std::unordered_map<std::uint32_t, bool> custom_;
@@ -107,6 +115,7 @@ bool read_date_styles(const Package& package, const std::string& part,
                       std::vector<bool>& date_styles, std::string& error) {
     StylesHandler handler;
     XmlParser parser(handler, part);
+    handler.attach(parser);
     if (!parse_entry(package, part, PartLimits{limits::small_part_bytes, true}, parser, error))
         return false;
     handler.result(date_styles);

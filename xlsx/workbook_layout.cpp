@@ -3,6 +3,8 @@
 #include "xlsx/workbook_layout.h"
 
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "xlsx/limits.h"
 #include "xlsx/messages.h"
@@ -18,6 +20,8 @@ const std::string default_workbook_part = "xl/workbook.xml";
 // The <workbook> root, the date system and the relationship id of each <sheet>.
 class WorkbookHandler : public XmlHandler {
 public:
+    void attach(XmlParser& parser) { parser_ = &parser; }
+
     void start(std::string_view name, const XML_Char** attributes) override {
         if (!seen_root_) {
             seen_root_ = true;
@@ -27,6 +31,10 @@ public:
             const XML_Char* flag = find_attribute(attributes, "date1904");
             date1904 = flag && (std::string_view(flag) == "1" || std::string_view(flag) == "true");
         } else if (name == "sheet") {
+            if (sheet_ids.size() >= limits::sheet_count) {
+                parser_->fail(message::damaged_part(parser_->part(), "noemt te veel werkbladen"));
+                return;
+            }
             const XML_Char* id = find_attribute(attributes, "id");
             sheet_ids.emplace_back(id ? id : "");
         }
@@ -38,13 +46,16 @@ public:
     std::vector<std::string> sheet_ids;
 
 private:
+    XmlParser* parser_ = nullptr;
     bool seen_root_ = false;
 };
 
-const Relationship* find_by_id(const std::vector<Relationship>& relationships, std::string_view id) {
+// The relationships inside the package by id; of two with the same id the first counts.
+std::unordered_map<std::string_view, const Relationship*> by_id(const std::vector<Relationship>& relationships) {
+    std::unordered_map<std::string_view, const Relationship*> map;
     for (const Relationship& relationship : relationships)
-        if (relationship.id == id && !relationship.external) return &relationship;
-    return nullptr;
+        if (!relationship.external) map.emplace(relationship.id, &relationship);
+    return map;
 }
 
 std::optional<std::string> locate_workbook_part(const Package& package, std::string& error) {
@@ -61,12 +72,14 @@ bool collect_sheet_parts(const Package& package, const std::string& workbook_par
                          const std::vector<std::string>& ids,
                          const std::vector<Relationship>& relationships,
                          std::vector<std::string>& parts, std::string& error) {
+    const auto relationship_of = by_id(relationships);
     for (const std::string& id : ids) {
-        const Relationship* relationship = find_by_id(relationships, id);
-        if (!relationship) {
+        const auto found = relationship_of.find(id);
+        if (found == relationship_of.end()) {
             error = message::damaged_part(workbook_part, "noemt een werkblad dat niet bestaat");
             return false;
         }
+        const Relationship* relationship = found->second;
         if (!has_kind(*relationship, "worksheet")) continue;
         const std::optional<std::string> part = package.find(relationship->target);
         if (!part) {
@@ -89,6 +102,7 @@ bool read_workbook_layout(const Package& package, const std::filesystem::path& p
     }
     WorkbookHandler workbook;
     XmlParser parser(workbook, *workbook_part);
+    workbook.attach(parser);
     if (!parse_entry(package, *workbook_part, PartLimits{limits::small_part_bytes, true}, parser, error))
         return false;
     if (!workbook.is_workbook) {
