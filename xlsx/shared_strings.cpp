@@ -2,6 +2,7 @@
 
 #include "xlsx/limits.h"
 #include "xlsx/messages.h"
+#include "xlsx/text_escapes.h"
 #include "xlsx/xml_parser.h"
 
 namespace xlsx {
@@ -30,6 +31,12 @@ public:
             if (out_.ends_.size() >= limits::shared_string_count) {
                 parser_->fail(message::damaged_part(parser_->part(), "bevat te veel teksten"));
                 return;
+            }
+            // Decoding only ever shortens the text, so it is done in place at the end.
+            if (out_.text_.find("_x", item_begin_) != std::string::npos) {
+                std::string item = out_.text_.substr(item_begin_);
+                decode_text_escapes(item);
+                out_.text_.replace(item_begin_, std::string::npos, item);
             }
             out_.ends_.push_back(static_cast<std::uint32_t>(out_.text_.size()));
         } else if (name == "rPh") {

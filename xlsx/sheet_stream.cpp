@@ -21,6 +21,7 @@
 #include "xlsx/messages.h"
 #include "xlsx/references.h"
 #include "xlsx/sheet_scanner.h"
+#include "xlsx/text_escapes.h"
 #include "xlsx/workbook.h"
 #include "xlsx/workbook_data.h"
 #include "xlsx/xml_parser.h"
@@ -59,6 +60,12 @@ std::string_view trim(std::string_view text) {
 void set_text(CellValue& value, std::string_view text) {
     if (auto* held = std::get_if<std::string>(&value)) held->assign(text);
     else value.emplace<std::string>(text);
+}
+
+// A string cell's text as Excel stores it, with its "_xHHHH_" escapes decoded.
+void set_string(CellValue& value, std::string_view text) {
+    set_text(value, text);
+    decode_text_escapes(std::get<std::string>(value));
 }
 
 template <typename Number>
@@ -415,8 +422,8 @@ struct SheetStreamState final : XmlHandler {
         if (formula_value(value)) return;
         const std::string_view stored = value_text;
         if (type == CellType::inline_string) {
-            if (has_inline) set_text(value, inline_text);
-            else if (!stored.empty()) set_text(value, stored);
+            if (has_inline) set_string(value, inline_text);
+            else if (!stored.empty()) set_string(value, stored);
             else value.emplace<std::monostate>();
             return;
         }
@@ -427,7 +434,7 @@ struct SheetStreamState final : XmlHandler {
         switch (type) {
             case CellType::number: return number_value(value, trim(stored));
             case CellType::shared_string: return shared_string_value(value, trim(stored));
-            case CellType::formula_string:
+            case CellType::formula_string: return set_string(value, stored);
             case CellType::error: return set_text(value, stored);
             case CellType::boolean: return boolean_value(value, trim(stored));
             case CellType::date: return date_value(value, trim(stored));

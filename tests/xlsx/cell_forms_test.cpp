@@ -37,6 +37,12 @@ const std::string shared_strings = shared_strings_part({
     "<t>   </t>",
     "<t>lijn 1\nlijn 2</t>",
     "<t></t>",
+    // Excel's escapes: a carriage return, an escaped underscore, a surrogate pair, and
+    // look-alikes that are no escape.
+    "<t>lijn 1_x000D_\nlijn 2</t>",
+    "<t>_x005F_x000D_ blijft staan</t>",
+    R"(<r><t>_x00</t></r><r><t>0D_ over twee stukken</t></r>)",
+    "<t>_xD83D__xDE00_ _xd83d_ _x12G4_ _X000D_ _x000d</t>",
 });
 
 const std::vector<CellForm> forms = {
@@ -54,6 +60,22 @@ const std::vector<CellForm> forms = {
     {"shared string of blanks", R"(<c r="A@" t="s"><v>2</v></c>)", std::string("   ")},
     {"shared string with line break", R"(<c r="A@" t="s"><v>3</v></c>)", std::string("lijn 1\nlijn 2")},
     {"empty shared string", R"(<c r="A@" t="s"><v>4</v></c>)", std::string()},
+    {"shared string with an escaped carriage return", R"(<c r="A@" t="s"><v>5</v></c>)",
+     std::string("lijn 1\r\nlijn 2")},
+    {"shared string with an escaped underscore", R"(<c r="A@" t="s"><v>6</v></c>)",
+     std::string("_x000D_ blijft staan")},
+    {"shared string with an escape split over runs", R"(<c r="A@" t="s"><v>7</v></c>)",
+     std::string("\r over twee stukken")},
+    {"shared string with escapes and look-alikes", R"(<c r="A@" t="s"><v>8</v></c>)",
+     std::string("\xF0\x9F\x98\x80 _xd83d_ _x12G4_ _X000D_ _x000d")},
+    {"inline string with escapes", R"(<c r="A@" t="inlineStr"><is><t>a_x0009_b_x005f_x0041_</t></is></c>)",
+     std::string("a\tb_x0041_")},
+    {"rich inline string with an escape split over runs",
+     R"(<c r="A@" t="inlineStr"><is><r><t>_x00</t></r><r><t>0A_</t></r></is></c>)", std::string("\n")},
+    {"formula string result with an escape", R"(<c r="A@" t="str"><v>x_x000D_y</v></c>)", std::string("x\ry")},
+    {"formula text is not decoded", R"(<c r="A@" t="str"><f>"_x000D_"</f><v>_x000D_</v></c>)",
+     std::string("=\"_x000D_\"")},
+    {"an error value is not decoded", R"(<c r="A@" t="e"><v>#_x0041_</v></c>)", std::string("#_x0041_")},
     {"inline string", R"(<c r="A@" t="inlineStr"><is><t>inline</t></is></c>)", std::string("inline")},
     {"rich inline string", R"(<c r="A@" t="inlineStr"><is><r><t>a</t></r><r><t>b</t></r><rPh><t>x</t></rPh></is></c>)",
      std::string("ab")},
