@@ -49,18 +49,6 @@ std::size_t utf8_sequence(std::string_view text, std::size_t i, char32_t& code) 
     return length;
 }
 
-void append_number(std::string& out, double value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);  // shortest round trip
-    out.append(buffer, result.ptr);
-}
-
-void append_number(std::string& out, std::int64_t value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
-
 void open_tag(std::string& out, std::string_view prefix, std::string_view name) {
     out.push_back('<');
     out.append(prefix);
@@ -74,19 +62,34 @@ void close_tag(std::string& out, std::string_view prefix, std::string_view name)
     out.push_back('>');
 }
 
-void append_cell_start(std::string& out, std::string_view prefix, std::string_view reference,
+// The reference "AH12" of a cell, without allocating.
+void append_reference(std::string& out, std::uint32_t column, std::string_view row_digits) {
+    char letters[4];
+    int count = 0;
+    for (; column > 0; column = (column - 1) / 26) letters[count++] = static_cast<char>('A' + (column - 1) % 26);
+    while (count > 0) out.push_back(letters[--count]);
+    out.append(row_digits);
+}
+
+// Only what a reader needs is written: the print sheet of a large run holds a billion
+// bytes of these cells, and the save deflates every one of them.
+void append_cell_start(std::string& out, std::string_view prefix, std::uint32_t column, std::string_view row_digits,
                        std::string_view type) {
     open_tag(out, prefix, "c");
     out.append(" r=\"");
-    out.append(reference);
+    append_reference(out, column, row_digits);
+    if (type.empty()) {
+        out.append("\">");
+        return;
+    }
     out.append("\" t=\"");
     out.append(type);
     out.append("\">");
 }
 
-void append_value_cell(std::string& out, std::string_view prefix, std::string_view reference,
+void append_value_cell(std::string& out, std::string_view prefix, std::uint32_t column, std::string_view row_digits,
                        std::string_view type, std::string_view value) {
-    append_cell_start(out, prefix, reference, type);
+    append_cell_start(out, prefix, column, row_digits, type);
     open_tag(out, prefix, "v");
     out.push_back('>');
     out.append(value);
@@ -94,13 +97,17 @@ void append_value_cell(std::string& out, std::string_view prefix, std::string_vi
     close_tag(out, prefix, "c");
 }
 
-void append_text_cell(std::string& out, std::string_view prefix, std::string_view reference,
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+void append_text_cell(std::string& out, std::string_view prefix, std::uint32_t column, std::string_view row_digits,
                       std::string_view text) {
-    append_cell_start(out, prefix, reference, "inlineStr");
+    append_cell_start(out, prefix, column, row_digits, "inlineStr");
     open_tag(out, prefix, "is");
     out.push_back('>');
     open_tag(out, prefix, "t");
-    out.append(" xml:space=\"preserve\">");
+    // Blanks at either end are kept only when the text says so.
+    if (!text.empty() && (blank(text.front()) || blank(text.back()))) out.append(" xml:space=\"preserve\"");
+    out.push_back('>');
     append_cell_text(out, text);
     close_tag(out, prefix, "t");
     close_tag(out, prefix, "is");
@@ -116,34 +123,35 @@ std::string date_time_text(const DateTime& value) {
     return buffer;
 }
 
-// Writes the cell for `value` at `reference`; false when the value gives no cell at all.
-bool append_cell(std::string& out, std::string_view prefix, std::string_view reference,
+// Writes the cell for `value` in `column`; false when the value gives no cell at all.
+// A number cell needs no type: "n" is what a cell without one holds.
+bool append_cell(std::string& out, std::string_view prefix, std::uint32_t column, std::string_view row_digits,
                  const CellValue& value) {
     return std::visit(
         [&](const auto& v) -> bool {
             using T = std::decay_t<decltype(v)>;
+            char digits[32];
             if constexpr (std::is_same_v<T, std::monostate>) {
                 return false;
             } else if constexpr (std::is_same_v<T, std::int64_t>) {
-                std::string digits;
-                append_number(digits, v);
-                append_value_cell(out, prefix, reference, "n", digits);
+                const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+                append_value_cell(out, prefix, column, row_digits, {}, std::string_view(digits, end - digits));
             } else if constexpr (std::is_same_v<T, double>) {
                 // A number cell cannot hold infinity or NaN; the text keeps the line whole.
                 if (!std::isfinite(v)) {
-                    append_text_cell(out, prefix, reference, std::isnan(v) ? "nan" : (v < 0 ? "-inf" : "inf"));
+                    append_text_cell(out, prefix, column, row_digits,
+                                     std::isnan(v) ? "nan" : (v < 0 ? "-inf" : "inf"));
                 } else {
-                    std::string digits;
-                    append_number(digits, v);
-                    append_value_cell(out, prefix, reference, "n", digits);
+                    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;  // shortest round trip
+                    append_value_cell(out, prefix, column, row_digits, {}, std::string_view(digits, end - digits));
                 }
             } else if constexpr (std::is_same_v<T, std::string>) {
                 if (v.empty()) return false;
-                append_text_cell(out, prefix, reference, v);
+                append_text_cell(out, prefix, column, row_digits, v);
             } else if constexpr (std::is_same_v<T, bool>) {
-                append_value_cell(out, prefix, reference, "b", v ? "1" : "0");
+                append_value_cell(out, prefix, column, row_digits, "b", v ? "1" : "0");
             } else {
-                append_text_cell(out, prefix, reference, date_time_text(v));
+                append_text_cell(out, prefix, column, row_digits, date_time_text(v));
             }
             return true;
         },
@@ -164,19 +172,16 @@ std::string column_letters(std::uint32_t column) {
 
 std::uint32_t append_row_xml(std::string& out, std::string_view prefix, std::uint32_t row,
                              std::span<const CellValue> values) {
-    std::string row_digits;
-    append_number(row_digits, static_cast<std::int64_t>(row));
+    char digits[16];
+    const std::string_view row_digits(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, row).ptr - digits));
     open_tag(out, prefix, "row");
     out.append(" r=\"");
     out.append(row_digits);
     out.append("\">");
     std::uint32_t last_column = 0;
-    std::string reference;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const auto column = static_cast<std::uint32_t>(i + 1);
-        reference = column_letters(column);
-        reference += row_digits;
-        if (append_cell(out, prefix, reference, values[i])) last_column = column;
+        if (append_cell(out, prefix, column, row_digits, values[i])) last_column = column;
     }
     close_tag(out, prefix, "row");
     return last_column;
@@ -184,6 +189,16 @@ std::uint32_t append_row_xml(std::string& out, std::string_view prefix, std::uin
 
 void append_cell_text(std::string& out, std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
+        // Most text is plain ASCII that goes out as it is: copy such runs whole.
+        std::size_t run = i;
+        while (run < text.size()) {
+            const auto b = static_cast<unsigned char>(text[run]);
+            if (b < 0x20 || b >= 0x7F || b == '&' || b == '<' || b == '>' || b == '_') break;
+            ++run;
+        }
+        out.append(text.substr(i, run - i));
+        i = run;
+        if (i == text.size()) break;
         const char c = text[i];
         switch (c) {
             case '&': out.append("&amp;"); ++i; continue;

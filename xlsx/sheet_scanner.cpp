@@ -229,7 +229,9 @@ SheetScanner::Token SheetScanner::start_tag(std::string_view bytes, std::size_t&
     std::string_view uri;
     if (!prefix.empty() && !bound(prefix, uri)) return Token::unsupported;
     // Two attributes with the same namespace and local name make the tag ill-formed.
-    for (std::size_t i = 0; i < attributes_.size(); ++i) {
+    if (!attributes_.empty() && !attributes_[0].prefix.empty() && !bound(attributes_[0].prefix, uri))
+        return Token::unsupported;
+    for (std::size_t i = 1; i < attributes_.size(); ++i) {
         std::string_view uri_i;
         if (!attributes_[i].prefix.empty() && !bound(attributes_[i].prefix, uri_i)) return Token::unsupported;
         for (std::size_t j = 0; j < i; ++j) {
@@ -241,20 +243,19 @@ SheetScanner::Token SheetScanner::start_tag(std::string_view bytes, std::size_t&
     }
     if (static_cast<int>(depth_) + 1 > depth_left_) return Token::unsupported;
 
-    // Expat's layout: NUL-terminated name and value pairs, then a null pointer.
+    // Expat's layout: NUL-terminated name and value pairs, then a null pointer. The text
+    // is complete before any pointer is taken, since appending may move it.
     attribute_text_.clear();
+    attribute_offsets_.clear();
     for (const Attribute& attribute : attributes_) {
-        attribute_text_.append(attribute.local);
-        attribute_text_.push_back('\0');
-        attribute_text_.append(attribute.value);
-        attribute_text_.push_back('\0');
+        for (const std::string_view part : {attribute.local, attribute.value}) {
+            attribute_offsets_.push_back(attribute_text_.size());
+            attribute_text_.append(part);
+            attribute_text_.push_back('\0');
+        }
     }
     attribute_list_.clear();
-    for (std::size_t offset = 0; offset < attribute_text_.size();) {
-        const char* text = attribute_text_.data() + offset;
-        attribute_list_.push_back(text);
-        offset += std::char_traits<char>::length(text) + 1;
-    }
+    for (const std::size_t offset : attribute_offsets_) attribute_list_.push_back(attribute_text_.data() + offset);
     attribute_list_.push_back(nullptr);
 
     at = p;

@@ -62,6 +62,7 @@ private:
     std::size_t depth_ = 0;
     std::vector<Attribute> attributes_;
     std::string attribute_text_;               // NUL-terminated local names and values
+    std::vector<std::size_t> attribute_offsets_;
     std::vector<const char*> attribute_list_;  // expat's layout: name, value, ..., nullptr
 };
 

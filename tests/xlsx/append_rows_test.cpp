@@ -78,12 +78,15 @@ std::vector<std::string> folder_listing(const fs::path& folder) {
 }
 
 std::string text_cell(const std::string& ref, const std::string& text, const std::string& p = "") {
-    return "<" + p + "c r=\"" + ref + "\" t=\"inlineStr\"><" + p + "is><" + p + "t xml:space=\"preserve\">" + text +
+    const bool blank_end = !text.empty() && (std::string(" \t\n\r").find(text.front()) != std::string::npos ||
+                                             std::string(" \t\n\r").find(text.back()) != std::string::npos);
+    return "<" + p + "c r=\"" + ref + "\" t=\"inlineStr\"><" + p + "is><" + p + "t" +
+           (blank_end ? " xml:space=\"preserve\"" : "") + ">" + text +
            "</" + p + "t></" + p + "is></" + p + "c>";
 }
 
 std::string number_cell(const std::string& ref, const std::string& digits, const std::string& p = "") {
-    return "<" + p + "c r=\"" + ref + "\" t=\"n\"><" + p + "v>" + digits + "</" + p + "v></" + p + "c>";
+    return "<" + p + "c r=\"" + ref + "\"><" + p + "v>" + digits + "</" + p + "v></" + p + "c>";
 }
 
 // A 1x1 grey PNG, written out byte for byte so the test needs no image file.
@@ -479,6 +482,12 @@ TEST(AppendCells, ValueKindsBecomeTheseCells) {
         {std::string(" blanks "), text_cell("A1", " blanks ")},
         {std::string(), ""},
         {std::monostate{}, ""},
+        // Spelled out: a number needs no type, and only blanks at an end need preserving.
+        {std::int64_t{7}, R"(<c r="A1"><v>7</v></c>)"},
+        {std::string("a b"), R"(<c r="A1" t="inlineStr"><is><t>a b</t></is></c>)"},
+        {std::string(" a"), R"(<c r="A1" t="inlineStr"><is><t xml:space="preserve"> a</t></is></c>)"},
+        {std::string("a\t"), "<c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">a\t</t></is></c>"},
+        {std::string("a\r"), R"(<c r="A1" t="inlineStr"><is><t xml:space="preserve">a&#13;</t></is></c>)"},
     };
     for (const Case& c : cases) {
         std::string out;
@@ -487,6 +496,16 @@ TEST(AppendCells, ValueKindsBecomeTheseCells) {
         EXPECT_EQ(out, "<row r=\"1\">" + c.cell + "</row>");
         EXPECT_EQ(last, c.cell.empty() ? 0u : 1u);
     }
+
+    // Cells past Z carry two letters; empty values in between give no cell at all.
+    std::vector<CellValue> line(34);
+    line[0] = std::int64_t{1};
+    line[26] = std::int64_t{27};
+    line[33] = std::string("laatste");
+    std::string out;
+    EXPECT_EQ(xlsx::append::append_row_xml(out, "x:", 1048576, line), 34u);
+    EXPECT_EQ(out, R"(<x:row r="1048576"><x:c r="A1048576"><x:v>1</x:v></x:c><x:c r="AA1048576"><x:v>27</x:v></x:c>)"
+                   R"(<x:c r="AH1048576" t="inlineStr"><x:is><x:t>laatste</x:t></x:is></x:c></x:row>)");
 }
 
 TEST(AppendCells, TextIsMadeSafeForXml) {
