@@ -5,6 +5,7 @@
 # once the fault is fixed, where the tests replay it.
 #   fuzz/run.sh BUILD SECONDS [TARGET...]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
@@ -17,9 +18,11 @@ for target in "${targets[@]}"; do
   corpus=$build/fuzz-corpus/$target
   artifacts=$build/fuzz-artifacts/$target/
   log=$build/fuzz-$target.log
+  dictionary=$here/xlsx.dict
+  [ "$target" != fuzz_settings ] || dictionary=$here/settings.dict
   mkdir -p "$corpus" "$artifacts"
   echo "== $target: $seconds s"
-  if ! "$build/fuzz/$target" "$corpus" "$build/fuzz-seeds/$target" \
+  if ! "$build/fuzz/$target" "$corpus" "$build/fuzz-seeds/$target" -dict="$dictionary" \
       -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=65536 \
       -artifact_prefix="$artifacts" -print_final_stats=1 2>"$log"; then
     status=1
