@@ -94,7 +94,7 @@ bool SheetCopy::make(const xlsx::Workbook& workbook, std::size_t index, std::uin
     copy.reset();
     std::optional<xlsx::SheetStream> stream = workbook.stream_sheet(index, error);
     if (!stream) return false;
-    std::optional<SheetCopy> made(SheetCopy(xlsx::append::unique_path(folder, "~fiche28110-blad-", ".tmp")));
+    std::optional<SheetCopy> made(SheetCopy(xlsx::append::unique_path(folder, "~fiche28110-fiches-", ".tmp")));
     xlsx::append::FileHandle file = xlsx::append::open_file(made->path_, "wb");
     if (!file) made.reset();  // no copy: the sheet is still read through below
 

@@ -1,6 +1,7 @@
 #include "xlsx/append_rows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -136,48 +137,105 @@ bool RowAppender::append(std::span<const CellValue> values) {
 
 namespace {
 
-// The sheet as it will be stored: the template's part cut open, with the spooled rows.
-bool assemble_sheet(RowAppenderState& s, const fs::path& path, std::string& error) {
-    std::string head, tail;
-    split_sheet(s.sheet, s.added, head, tail);
-    FileHandle out = open_file(path, "wb");
-    if (!out) {
-        error = "Kan geen tijdelijk bestand aanmaken in " + message::display_path(path.parent_path());
-        return false;
-    }
-    bool ok = write_all(out.get(), head);
-    if (ok && std::fflush(s.spool.get()) == 0) {
-        FileHandle rows = open_file(s.spool_path, "rb");
-        ok = rows != nullptr;
-        char buffer[64 * 1024];
-        while (ok) {
-            const std::size_t got = std::fread(buffer, 1, sizeof buffer, rows.get());
+// The new sheet part as libzip reads it while deflating: the template's part up to the new
+// rows, the spooled rows, and the rest of the part, one after the other. A sheet of a
+// million lines is a gigabyte of XML: it is never written out whole before it is packed.
+struct SheetSource {
+    std::string head;
+    std::string tail;
+    fs::path rows_path;
+    std::uint64_t rows_size = 0;
+    FileHandle rows;
+    int piece = 0;  // 0 head, 1 rows, 2 tail, 3 done
+    std::size_t offset = 0;
+    zip_error_t error;
+};
+
+zip_int64_t read_sheet_source(SheetSource& source, char* out, zip_uint64_t wanted) {
+    zip_uint64_t done = 0;
+    while (done < wanted && source.piece < 3) {
+        if (source.piece == 1) {
+            const std::size_t got = std::fread(out + done, 1, static_cast<std::size_t>(wanted - done), source.rows.get());
             if (got == 0) {
-                ok = !std::ferror(rows.get());
-                break;
+                if (std::ferror(source.rows.get())) {
+                    zip_error_set(&source.error, ZIP_ER_READ, 0);
+                    return -1;
+                }
+                ++source.piece;
             }
-            ok = write_all(out.get(), std::string_view(buffer, got));
+            done += got;
+            continue;
         }
-    } else {
-        ok = false;
+        const std::string& text = source.piece == 0 ? source.head : source.tail;
+        const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(wanted - done), text.size() - source.offset);
+        std::memcpy(out + done, text.data() + source.offset, count);
+        source.offset += count;
+        done += count;
+        if (source.offset == text.size()) {
+            ++source.piece;
+            source.offset = 0;
+        }
     }
-    ok = ok && write_all(out.get(), tail);
-    ok = std::fclose(out.release()) == 0 && ok;
-    if (!ok) error = "Kan niet schrijven in het tijdelijke bestand " + message::display_path(path);
-    return ok;
+    return static_cast<zip_int64_t>(done);
+}
+
+zip_int64_t sheet_source_callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto& source = *static_cast<SheetSource*>(state);
+    switch (command) {
+        case ZIP_SOURCE_OPEN:
+            source.piece = 0;
+            source.offset = 0;
+            source.rows = open_file(source.rows_path, "rb");
+            if (!source.rows) {
+                zip_error_set(&source.error, ZIP_ER_OPEN, 0);
+                return -1;
+            }
+            return 0;
+        case ZIP_SOURCE_READ: return read_sheet_source(source, static_cast<char*>(data), length);
+        case ZIP_SOURCE_CLOSE: source.rows.reset(); return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* stat = static_cast<zip_stat_t*>(data);
+            zip_stat_init(stat);
+            stat->size = source.head.size() + source.rows_size + source.tail.size();
+            stat->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR: return zip_error_to_data(&source.error, data, length);
+        case ZIP_SOURCE_FREE: zip_error_fini(&source.error); delete &source; return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default: zip_error_set(&source.error, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+}
+
+// The source of the new sheet part, or null when the spooled rows cannot be read.
+zip_source_t* new_sheet_source(RowAppenderState& s, zip_t* out) {
+    if (std::fflush(s.spool.get()) != 0) return nullptr;
+    std::error_code ec;
+    const std::uintmax_t rows_size = fs::file_size(s.spool_path, ec);
+    if (ec) return nullptr;
+    auto source = std::make_unique<SheetSource>();
+    split_sheet(s.sheet, s.added, source->head, source->tail);
+    source->rows_path = s.spool_path;
+    source->rows_size = rows_size;
+    zip_error_init(&source->error);
+    zip_source_t* made = zip_source_function(out, sheet_source_callback, source.get());
+    if (made != nullptr) source.release();  // libzip frees it through ZIP_SOURCE_FREE
+    return made;
 }
 
 // Adds every entry of the template in its order: the stored bytes as they are, except the
-// sheet, which comes from `sheet_file` when rows were added.
-bool copy_entries(RowAppenderState& s, zip_t* out, const fs::path& sheet_file) {
+// sheet when rows were added.
+bool copy_entries(RowAppenderState& s, zip_t* out) {
     const zip_int64_t count = zip_get_num_entries(s.source->handle(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         const char* name = zip_get_name(s.source->handle(), index, 0);
         if (name == nullptr) return false;
-        const bool replaced = index == s.sheet_index && !sheet_file.empty();
+        const bool replaced = index == s.sheet_index && s.added.count > 0;
         // start 0 and length -1 make libzip copy the compressed data without inflating it
-        zip_source_t* source = replaced ? zip_source_file(out, zip_path(sheet_file).c_str(), 0, -1)
+        zip_source_t* source = replaced ? new_sheet_source(s, out)
                                         : zip_source_zip(out, s.source->handle(), index, ZIP_FL_COMPRESSED, 0, -1);
         if (source == nullptr) return false;
         const zip_int64_t added = zip_file_add(out, name, source, ZIP_FL_ENC_UTF_8);
@@ -215,16 +273,10 @@ bool RowAppender::save(const fs::path& target, std::string& error) {
     }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
-    TempFile sheet_file;
-    if (s.added.count > 0) {
-        sheet_file.path = unique_path(s.spool_folder, "~fiche28110-blad-", ".tmp");
-        if (!assemble_sheet(s, sheet_file.path, error)) return false;
-    }
-
     TempFile package{unique_path(folder, "~fiche28110-werkboek-", ".tmp")};
     int code = 0;
     ZipHandle out(zip_open(zip_path(package.path).c_str(), ZIP_CREATE | ZIP_EXCL, &code));
-    if (!out || !copy_entries(s, out.get(), sheet_file.path)) {
+    if (!out || !copy_entries(s, out.get())) {
         error = cannot_save(target);
         return false;
     }
