@@ -7,8 +7,8 @@
 #   BENCH_REPEATS=N                   runs per measurement (default 5; 3 for the largest)
 #   BENCH_BUILD=DIR                   the Release tree (default build-bench)
 #
-# Builds and measurements hold /tmp/fiche-build.lock, so nothing else compiles on the
-# cores while a run is timed. Generated files stay below the build tree; the largest
+# The build and every measurement run under /tmp/fiche-build.lock, so nothing else
+# compiles on the cores while a run is timed. Generated files stay below the build tree; the largest
 # workbook and every output are deleted when measured.
 set -euo pipefail
 
@@ -19,10 +19,14 @@ lock=/tmp/fiche-build.lock
 sizes=(10000 100000 1048573)
 if [[ -n "${QUICK:-}" || -n "${BENCH_SKIP_LARGEST:-}" ]]; then sizes=(10000 100000); fi
 
-locked() { flock "$lock" "$@"; }
+# The whole benchmark holds the lock once: taken per command, another user of the lock
+# could slip in between the runs.
+if [[ -z "${BENCH_LOCK_HELD:-}" ]]; then
+    exec env BENCH_LOCK_HELD=1 flock "$lock" bash "$0" "$@"
+fi
 
-locked cmake -S "$root" -B "$build" -G Ninja -DFICHE_BUILD_GUI=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-locked cmake --build "$build" -j 2 --target fiche28110-convert make_bench_workbook inflate_floor >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DFICHE_BUILD_GUI=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j 2 --target fiche28110-convert make_bench_workbook inflate_floor >/dev/null
 
 convert=$build/app/fiche28110-convert
 generate=$build/bench/make_bench_workbook
@@ -32,13 +36,13 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 now() { date +%s.%N; }
 calc() { awk "BEGIN { print $* }"; }
 
-# Runs the command once under the lock; prints "<wall seconds> <peak RSS in KB> <status>".
+# Runs the command once; prints "<wall seconds> <peak RSS in KB> <status>".
 timed() {
     local rss_file status start end
     rss_file=$(mktemp)
     start=$(now)
     set +e
-    locked /usr/bin/time -f "%M" -o "$rss_file" "$@" >/dev/null 2>&1
+    /usr/bin/time -f "%M" -o "$rss_file" "$@" >/dev/null 2>&1
     status=$?
     set -e
     end=$(now)
@@ -70,15 +74,15 @@ for rows in "${sizes[@]}"; do
     data=$build/bench-data/$rows
     if [[ ! -f $data/totals.txt || $generate -nt $data/totals.txt ]]; then
         rm -rf "$data"
-        locked "$generate" "$data" "$rows"
+        "$generate" "$data" "$rows"
     fi
     n=$repeats
     if (( rows > 500000 && ${BENCH_REPEATS:-0} == 0 )); then n=3; fi
 
     floors=() expats=() runs=() run_rss=() checks=() check_rss=()
     for ((i = 0; i < n; ++i)); do
-        floors+=("$(locked "$floor_tool" "$data/lonen.xlsx" | cut -d' ' -f1)")
-        expats+=("$(locked "$floor_tool" "$data/lonen.xlsx" --expat | cut -d' ' -f1)")
+        floors+=("$("$floor_tool" "$data/lonen.xlsx" | cut -d' ' -f1)")
+        expats+=("$("$floor_tool" "$data/lonen.xlsx" --expat | cut -d' ' -f1)")
 
         read -r wall rss status < <(timed "$convert" "$data/lonen.xlsx")
         if [[ $status != 0 ]]; then echo "bench: conversion of $rows rows ended with status $status" >&2; exit 1; fi

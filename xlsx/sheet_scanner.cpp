@@ -135,7 +135,8 @@ SheetScanner::SheetScanner(XmlHandler& handler, const bool& pause, std::string s
     namespaces_.push_back({"xml", std::string(xml_namespace)});
 }
 
-SheetScanner::Step SheetScanner::scan(std::string_view bytes, bool last, std::size_t& used) {
+SheetScanner::Step SheetScanner::scan(char* writable, std::size_t size, bool last, std::size_t& used) {
+    const std::string_view bytes(writable, size);
     std::size_t at = 0;
     for (;;) {
         used = at;
@@ -156,7 +157,7 @@ SheetScanner::Step SheetScanner::scan(std::string_view bytes, bool last, std::si
         } else if (bytes[at + 1] == '!' || bytes[at + 1] == '?') {
             token = Token::unsupported;  // comment, CDATA, processing instruction
         } else {
-            token = start_tag(bytes, at);
+            token = start_tag(writable, bytes, at);
         }
         if (token == Token::unsupported) return Step::unsupported;
         if (token == Token::incomplete) {
@@ -166,7 +167,7 @@ SheetScanner::Step SheetScanner::scan(std::string_view bytes, bool last, std::si
     }
 }
 
-SheetScanner::Token SheetScanner::start_tag(std::string_view bytes, std::size_t& at) {
+SheetScanner::Token SheetScanner::start_tag(char* writable, std::string_view bytes, std::size_t& at) {
     std::size_t p = at + 1;
     std::string_view prefix, local;
     Check check = read_name(bytes, p, prefix, local);
@@ -243,19 +244,16 @@ SheetScanner::Token SheetScanner::start_tag(std::string_view bytes, std::size_t&
     }
     if (static_cast<int>(depth_) + 1 > depth_left_) return Token::unsupported;
 
-    // Expat's layout: NUL-terminated name and value pairs, then a null pointer. The text
-    // is complete before any pointer is taken, since appending may move it.
-    attribute_text_.clear();
-    attribute_offsets_.clear();
-    for (const Attribute& attribute : attributes_) {
-        for (const std::string_view part : {attribute.local, attribute.value}) {
-            attribute_offsets_.push_back(attribute_text_.size());
-            attribute_text_.append(part);
-            attribute_text_.push_back('\0');
-        }
-    }
+    // Expat's layout: NUL-terminated name and value pairs, then a null pointer. The tag is
+    // whole and accepted, so the byte after each name ("=" or a blank) and each closing
+    // quote can become the NUL: nothing reads them again.
     attribute_list_.clear();
-    for (const std::size_t offset : attribute_offsets_) attribute_list_.push_back(attribute_text_.data() + offset);
+    for (const Attribute& attribute : attributes_) {
+        writable[attribute.local.data() + attribute.local.size() - bytes.data()] = '\0';
+        writable[attribute.value.data() + attribute.value.size() - bytes.data()] = '\0';
+        attribute_list_.push_back(attribute.local.data());
+        attribute_list_.push_back(attribute.value.data());
+    }
     attribute_list_.push_back(nullptr);
 
     at = p;

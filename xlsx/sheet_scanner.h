@@ -34,9 +34,11 @@ public:
     SheetScanner(XmlHandler& handler, const bool& pause, std::string sheet_data_name,
                  const std::vector<Namespace>& namespaces, int depth_left);
 
-    // Scans `bytes` from the start; `last` says no bytes follow them. `used` is how many
-    // were consumed: the caller keeps the rest and hands it in again with what follows.
-    Step scan(std::string_view bytes, bool last, std::size_t& used);
+    // Scans `size` bytes from `bytes` on; `last` says no bytes follow them. `used` is how
+    // many were consumed: the caller keeps the rest and hands it in again with what
+    // follows. Consumed bytes may be changed: attribute names and values are ended with a
+    // NUL where they stand, which is how the handler wants them.
+    Step scan(char* bytes, std::size_t size, bool last, std::size_t& used);
 
 private:
     struct Attribute {
@@ -46,7 +48,7 @@ private:
     };
     enum class Token { done, incomplete, unsupported };
 
-    Token start_tag(std::string_view bytes, std::size_t& at);
+    Token start_tag(char* writable, std::string_view bytes, std::size_t& at);
     Token end_tag(std::string_view bytes, std::size_t& at, bool& sheet_data_end);
     Token text(std::string_view bytes, std::size_t& at, bool last);
     Token reference(std::string_view bytes, std::size_t& at);
@@ -61,8 +63,6 @@ private:
     std::vector<std::string> open_;  // names of the open elements as written, innermost last
     std::size_t depth_ = 0;
     std::vector<Attribute> attributes_;
-    std::string attribute_text_;               // NUL-terminated local names and values
-    std::vector<std::size_t> attribute_offsets_;
     std::vector<const char*> attribute_list_;  // expat's layout: name, value, ..., nullptr
 };
 

@@ -602,7 +602,8 @@ struct SheetStreamState final : XmlHandler {
 
     void step_body() {
         std::size_t used = 0;
-        const SheetScanner::Step step = scanner->scan(pending(), input_done, used);
+        const SheetScanner::Step step =
+            scanner->scan(window.data() + window_begin, window_end - window_begin, input_done, used);
         window_begin += used;
         if (parser->failed()) return stop_with(parser->error());
         switch (step) {
