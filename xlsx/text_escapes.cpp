@@ -29,6 +29,8 @@ std::optional<std::uint32_t> escape_at(std::string_view text, std::size_t at) {
     return unit;
 }
 
+}  // namespace
+
 void append_utf8(std::string& out, std::uint32_t code) {
     if (code < 0x80) {
         out.push_back(static_cast<char>(code));
@@ -46,8 +48,6 @@ void append_utf8(std::string& out, std::uint32_t code) {
         out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
     }
 }
-
-}  // namespace
 
 void decode_text_escapes(std::string& text) {
     std::size_t at = text.find("_x");
