@@ -267,7 +267,17 @@ struct SheetStreamState final : XmlHandler {
     }
 
     void start_cell(const XML_Char** attributes) {
-        if (const XML_Char* r = find_attribute(attributes, "r")) {
+        // One walk over the attributes for the three a cell has; the first of each name
+        // counts, as find_attribute would take it.
+        const XML_Char* r = nullptr;
+        const XML_Char* t = nullptr;
+        const XML_Char* s = nullptr;
+        for (const XML_Char** at = attributes; at[0] != nullptr; at += 2) {
+            const std::string_view name = local_name(at[0]);
+            const XML_Char** slot = name == "r" ? &r : name == "t" ? &t : name == "s" ? &s : nullptr;
+            if (slot != nullptr && *slot == nullptr) *slot = at[1];
+        }
+        if (r) {
             const auto position = parse_cell_position(r);
             if (!position) {
                 fail("ongeldige celverwijzing \"" + std::string(r) + "\"", false);
@@ -292,13 +302,13 @@ struct SheetStreamState final : XmlHandler {
             fail("te veel cellen", false);
             return;
         }
-        const auto cell_type = parse_cell_type(find_attribute(attributes, "t"));
+        const auto cell_type = parse_cell_type(t);
         if (!cell_type) {
             fail("heeft een onbekend celtype");
             return;
         }
         type = *cell_type;
-        if (!read_style(find_attribute(attributes, "s"))) return;
+        if (!read_style(s)) return;
 
         in_cell = true;
         has_value = has_formula = has_inline = formula_shared = false;
