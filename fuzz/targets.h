@@ -15,6 +15,7 @@ struct Outcome {
     bool accepted = false;  // the workbook opened, the settings were read, ...
     std::size_t rows = 0;   // rows streamed
     int status = -1;        // the headless command's exit status
+    bool padded = false;    // a padded copy of the workbook was read and compared
 };
 
 // Bytes as an input workbook: open the package, stream the first two sheets, read the

@@ -61,6 +61,7 @@ TEST(FuzzSeeds, ReachDeepIntoEachTarget) {
         EXPECT_TRUE(read.accepted);
         EXPECT_GT(read.rows, 0u);
     }
+    EXPECT_TRUE(fuzz::read_workbook(seed(workbooks, "voorbeeld.xlsx").bytes).padded);
     // Every template seed is extended and its copy read back (rows counts what was).
     for (const fuzz::Seed& s : templates) {
         SCOPED_TRACE(s.name);
