@@ -53,17 +53,17 @@ std::string sheet(const std::string& rows, const std::string& before = "") {
            before + "<sheetData>" + rows + "</sheetData></worksheet>";
 }
 
-// Cell helpers: a number, a shared string, an inline string, a date serial in style 1.
-std::string n(const std::string& ref, const std::string& value) {
+// Cells: a number, a shared string by index, an inline string, a date serial in style 1.
+std::string number_cell(const std::string& ref, const std::string& value) {
     return "<c r=\"" + ref + "\"><v>" + value + "</v></c>";
 }
-std::string s(const std::string& ref, int index) {
+std::string shared_cell(const std::string& ref, int index) {
     return "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string(index) + "</v></c>";
 }
-std::string is(const std::string& ref, const std::string& text) {
+std::string inline_cell(const std::string& ref, const std::string& text) {
     return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
 }
-std::string d(const std::string& ref, const std::string& serial) {
+std::string date_cell(const std::string& ref, const std::string& serial) {
     return "<c r=\"" + ref + "\" s=\"1\"><v>" + serial + "</v></c>";
 }
 std::string row(int number, const std::string& cells) {
@@ -83,25 +83,32 @@ const std::string styles =
     "</styleSheet>";
 
 std::string general_sheet() {
-    return sheet(row(1, is("A1", "Algemene gegevens")) + row(3, n("C3", "2023")) + row(4, s("C4", 0)) +
-                 row(5, n("C5", "1")) + row(9, s("C9", 1)) + row(10, s("C10", 2)) + row(11, n("C11", "2000")) +
-                 row(12, s("C12", 3)) + row(13, s("C13", 4)) + row(14, s("C14", 5)) + row(19, s("C19", 6)) +
-                 row(20, s("C20", 7)) + row(25, n("C25", "1")));
+    return sheet(row(1, inline_cell("A1", "Algemene gegevens")) + row(3, number_cell("C3", "2023")) +
+                 row(4, shared_cell("C4", 0)) + row(5, number_cell("C5", "1")) + row(9, shared_cell("C9", 1)) +
+                 row(10, shared_cell("C10", 2)) + row(11, number_cell("C11", "2000")) +
+                 row(12, shared_cell("C12", 3)) + row(13, shared_cell("C13", 4)) + row(14, shared_cell("C14", 5)) +
+                 row(19, shared_cell("C19", 6)) + row(20, shared_cell("C20", 7)) + row(25, number_cell("C25", "1")));
 }
 
 // The worked example's two employees; without a surname in row 5 when `with_error`.
 std::string fiche_sheet(bool with_error) {
-    const std::string row4 = n("A4", "85010112345") + is("B4", "Voorbeeld") + is("C4", "Els") +
-                             is("D4", "Molenstraat 5") + n("E4", "2000") + s("F4", 3) + n("G4", "150") +
-                             d("H4", "31048") + n("O4", "12.5") + n("P4", "231.25") + n("Q4", "150") +
-                             n("S4", "32500.55") + n("T4", "7250.1") + is("U4", "A") + n("V4", "120");
-    const std::string row5 = (with_error ? std::string() : is("B5", "Proefmans")) + is("C5", "Marc") +
-                             is("D5", "Rue de la Gare 8") + is("F5", "Rijsel") + n("G5", "111") + d("H5", "33069") +
-                             is("I5", "Brugge") + is("J5", "59000") + is("K5", "TIN4477120") + d("L5", "44986") +
-                             d("M5", "45260.65625") + n("N5", "0") + n("R5", "89.99") + n("S5", "21000") +
-                             n("T5", "4321.5") + n("W5", "60.4") + n("X5", "25.5") + n("Y5", "10");
-    return sheet(row(1, is("A1", "Fiches 281.10")) + row(3, is("A3", "nationaal nummer") + is("B3", "naam")) +
-                 row(4, row4) + row(5, row5));
+    const std::string row4 =
+        number_cell("A4", "85010112345") + inline_cell("B4", "Voorbeeld") + inline_cell("C4", "Els") +
+        inline_cell("D4", "Molenstraat 5") + number_cell("E4", "2000") + shared_cell("F4", 3) +
+        number_cell("G4", "150") + date_cell("H4", "31048") + number_cell("O4", "12.5") +
+        number_cell("P4", "231.25") + number_cell("Q4", "150") + number_cell("S4", "32500.55") +
+        number_cell("T4", "7250.1") + inline_cell("U4", "A") + number_cell("V4", "120");
+    const std::string row5 =
+        (with_error ? std::string() : inline_cell("B5", "Proefmans")) + inline_cell("C5", "Marc") +
+        inline_cell("D5", "Rue de la Gare 8") + inline_cell("F5", "Rijsel") + number_cell("G5", "111") +
+        date_cell("H5", "33069") + inline_cell("I5", "Brugge") + inline_cell("J5", "59000") +
+        inline_cell("K5", "TIN4477120") + date_cell("L5", "44986") + date_cell("M5", "45260.65625") +
+        number_cell("N5", "0") + number_cell("R5", "89.99") + number_cell("S5", "21000") +
+        number_cell("T5", "4321.5") + number_cell("W5", "60.4") + number_cell("X5", "25.5") +
+        number_cell("Y5", "10");
+    return sheet(row(1, inline_cell("A1", "Fiches 281.10")) +
+                 row(3, inline_cell("A3", "nationaal nummer") + inline_cell("B3", "naam")) + row(4, row4) +
+                 row(5, row5));
 }
 
 // Most of the ways a cell can be written, in a prefixed part of a 1904 workbook.
@@ -128,7 +135,7 @@ std::string written_by_library(bool (*write)(const std::filesystem::path&), cons
 }  // namespace
 
 std::vector<Seed> workbook_seeds() {
-    const std::string header_sheet = sheet(row(1, is("A1", "titel")));
+    const std::string header_sheet = sheet(row(1, inline_cell("A1", "titel")));
     return {
         {"voorbeeld.xlsx", stored_zip(package({general_sheet(), fiche_sheet(false)}, shared_strings, styles))},
         {"voorbeeld-met-fouten.xlsx",
@@ -142,7 +149,7 @@ std::vector<Seed> workbook_seeds() {
 }
 
 std::vector<Seed> template_seeds() {
-    const std::string header = row(1, is("A1", "naam") + is("B1", "adres"));
+    const std::string header = row(1, inline_cell("A1", "naam") + inline_cell("B1", "adres"));
     return {
         {"afdruksjabloon.xlsx", written_by_library(templates::write_print_template, "afdruksjabloon.xlsx")},
         // A dimension to widen and empty formatted rows below the header.

@@ -51,11 +51,9 @@ int convert(const fs::path& input, std::string& boxes) {
     return status;
 }
 
-std::string last_box(const std::string& boxes) {
-    if (boxes.empty()) return {};
-    const std::size_t end = boxes.size() - 1;
-    const std::size_t start = boxes.rfind('\0', end - 1);
-    return boxes.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+std::string last_box(std::string boxes) {
+    if (!boxes.empty()) boxes.pop_back();        // the '\0' that ends it
+    return boxes.substr(boxes.rfind('\0') + 1);  // npos + 1 is 0: the only box
 }
 
 constexpr fs::perms read_only_file = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
