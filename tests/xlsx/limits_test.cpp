@@ -3,7 +3,6 @@
 // so these packages are the hostile ones.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 
 #include "tests/xlsx/read_helper.h"
@@ -74,28 +73,21 @@ std::string shared_string_cells(std::uint32_t row, std::size_t count) {
     return cells + "</row>";
 }
 
-// Opens the package, which must open; how long that took.
-std::chrono::duration<double> open_time(const fixture::Entries& entries, std::size_t sheets) {
+// Opens the package, which must open with all its sheets.
+void expect_opens(const fixture::Entries& entries, std::size_t sheets) {
     TempFolder folder;
     fixture::write_zip(folder.file("w.xlsx"), entries);
-    const auto started = std::chrono::steady_clock::now();
     std::string error;
     const std::optional<xlsx::Workbook> workbook = xlsx::Workbook::open(folder.file("w.xlsx"), error);
-    const auto took = std::chrono::steady_clock::now() - started;
-    EXPECT_TRUE(workbook) << error;
-    if (workbook) EXPECT_EQ(workbook->sheet_count(), sheets);
-    return took;
+    ASSERT_TRUE(workbook) << error;
+    EXPECT_EQ(workbook->sheet_count(), sheets);
 }
 
-TEST(PackageCaps, AWorkbookAtTheCapsOpensInTimeWithItsSheets) {
-    // Each sheet looking through the relationships one after another would make sixteen
-    // times the sheets take about sixteen times as long; found by id, hardly longer than
-    // reading the parts.
-    const std::size_t few = xlsx::limits::sheet_count / 16;
-    const auto few_took = open_time(many_sheets(few, xlsx::limits::relationships_per_part), few);
-    const auto all_took = open_time(many_sheets(xlsx::limits::sheet_count, xlsx::limits::relationships_per_part),
-                                    xlsx::limits::sheet_count);
-    EXPECT_LT(all_took, few_took * 4) << few_took.count() << " s, then " << all_took.count() << " s";
+// Speed at the caps is the benchmark's business; here only that a workbook at both caps
+// still opens whole.
+TEST(PackageCaps, AWorkbookAtTheCapsOpensWithItsSheets) {
+    expect_opens(many_sheets(xlsx::limits::sheet_count, xlsx::limits::relationships_per_part),
+                 xlsx::limits::sheet_count);
 }
 
 TEST(PackageCaps, OneMoreIsRefusedNamingThePart) {
