@@ -80,35 +80,48 @@ void Check_fiscaalnr(ErrorReport& report, Coordinate country_at, Coordinate tax_
                    text_of(country) + " ");
 }
 
+namespace {
+
+// The three checks of two cells that go together: one line when exactly one is empty.
+struct PairTexts {
+    const char* first_cell;   // "Blad Fische28110: cel f10_2058_km: "
+    const char* second_cell;  // " cel f10_2071_totalevergoeding: "
+    const char* first_name;   // "Fietsvergoeding km: "
+    const char* second_name;  // " and Fietsvergoeding bedrag "
+};
+
+void check_together(ErrorReport& report, const PairTexts& texts, Coordinate first_at, Coordinate second_at,
+                    const CellValue& first, const CellValue& second) {
+    if (!only_one_empty(first, second)) return;
+    write_line(report, texts.first_cell + at(first_at) + texts.second_cell + at(second_at),
+               texts.first_name + text_of(first) + texts.second_name + text_of(second) + " steeds samen invullen");
+}
+
+}  // namespace
+
 void Check_fietsvergoeding(ErrorReport& report, Coordinate km_at, Coordinate allowance_at,
                            const CellValue& km, const CellValue& allowance) {
-    if (!only_one_empty(km, allowance)) return;
-    write_line(report,
-               "Blad Fische28110: cel f10_2058_km: " + at(km_at) +
-                   " cel f10_2071_totalevergoeding: " + at(allowance_at),
-               "Fietsvergoeding km: " + text_of(km) + " and Fietsvergoeding bedrag " + text_of(allowance) +
-                   " steeds samen invullen");
+    check_together(report,
+                   {"Blad Fische28110: cel f10_2058_km: ", " cel f10_2071_totalevergoeding: ",
+                    "Fietsvergoeding km: ", " and Fietsvergoeding bedrag "},
+                   km_at, allowance_at, km, allowance);
 }
 
 void Check_aard(ErrorReport& report, Coordinate kind_at, Coordinate amount_at, const CellValue& kind,
                 const CellValue& amount) {
-    if (!only_one_empty(kind, amount)) return;
-    write_line(report,
-               "Blad Fische28110: cel f10_2099_aard: " + at(kind_at) +
-                   " cel f10_2076_voordelenaardbedrag: " + at(amount_at),
-               "Voordelen aard: " + text_of(kind) + " and Bedrag aard " + text_of(amount) +
-                   " steeds samen invullen");
+    check_together(report,
+                   {"Blad Fische28110: cel f10_2099_aard: ", " cel f10_2076_voordelenaardbedrag: ",
+                    "Voordelen aard: ", " and Bedrag aard "},
+                   kind_at, amount_at, kind, amount);
 }
 
 void Check_bezoldiging(ErrorReport& report, Coordinate pay_at, Coordinate tax_at, const CellValue& pay,
                        const CellValue& withholding_tax) {
-    if (!only_one_empty(pay, withholding_tax)) return;
     // This line has no "cel" before the first identifier, unlike the others.
-    write_line(report,
-               "Blad Fische28110: f10_2060_gewonebezoldiginge: " + at(pay_at) +
-                   " cel f10_2074_bedrijfsvoorheffing: " + at(tax_at),
-               "Bezoldiging bedrag: " + text_of(pay) + " and Voorheffing " + text_of(withholding_tax) +
-                   " steeds samen invullen");
+    check_together(report,
+                   {"Blad Fische28110: f10_2060_gewonebezoldiginge: ", " cel f10_2074_bedrijfsvoorheffing: ",
+                    "Bezoldiging bedrag: ", " and Voorheffing "},
+                   pay_at, tax_at, pay, withholding_tax);
 }
 
 void Check_identity(ErrorReport& report, Coordinate national_number_at, Coordinate birth_date_at,
