@@ -9,6 +9,7 @@
 #include "xlsx/append_package.h"
 #include "xlsx/messages.h"
 #include "xlsx/append_sheet.h"
+#include "xlsx/deflate.h"
 #include "xlsx/limits.h"
 #include "xlsx/package.h"
 #include "xlsx/workbook_layout.h"
@@ -51,16 +52,27 @@ std::string cannot_save(const fs::path& target) {
 
 }  // namespace
 
+// Row XML is deflated in pieces of about this size, and the deflated bytes written out
+// in pieces of about this size.
+constexpr std::size_t deflate_piece_bytes = 256 * 1024;
+
 struct RowAppenderState {
     fs::path spool_folder;
     std::optional<Package> source;  // the template, open until the copy is written
     zip_uint64_t sheet_index = 0;
     SheetLayout sheet;
 
+    // The new rows are deflated as they come and only the deflated bytes are spooled: the
+    // part's head, in front of them, holds a <dimension> that only the last row settles,
+    // so the part's data cannot be written in order before then.
     fs::path spool_path;
     FileHandle spool;
+    std::optional<Deflater> deflater;
+    std::string row_xml;   // rows not yet deflated
+    std::string deflated;  // deflated bytes not yet spooled
+    std::uint64_t rows_bytes = 0;
+    std::uint32_t rows_crc = 0;
     AddedRows added;
-    std::string row_xml;  // reused for every row
     std::string failure;  // why a row could not be added; save reports it
 
     ~RowAppenderState() {
@@ -102,6 +114,31 @@ std::optional<RowAppender> RowAppender::open(const fs::path& template_path, cons
     return RowAppender(std::move(state));
 }
 
+namespace {
+
+// Deflates the rows not yet deflated, followed by `tail` when it ends the part, and spools
+// the deflated bytes once there are enough of them (all of them at the end).
+bool deflate_rows(RowAppenderState& s, Deflater::End end, std::string_view tail = {}) {
+    s.row_xml.append(tail);
+    s.rows_crc = crc32_update(s.rows_crc, s.row_xml.data(), s.row_xml.size());
+    s.rows_bytes += s.row_xml.size();
+    const bool deflated = s.deflater->deflate(s.row_xml, end, s.deflated);
+    s.row_xml.clear();
+    if (!deflated) {
+        s.failure = "Onvoldoende geheugen om het printbestand in te pakken.";
+        return false;
+    }
+    if (s.deflated.size() < deflate_piece_bytes && end == Deflater::End::none) return true;
+    if (!write_all(s.spool.get(), s.deflated) || (end == Deflater::End::finish && std::fflush(s.spool.get()) != 0)) {
+        s.failure = "Kan niet schrijven in het tijdelijke bestand " + message::display_path(s.spool_path);
+        return false;
+    }
+    s.deflated.clear();
+    return true;
+}
+
+}  // namespace
+
 bool RowAppender::append(std::span<const CellValue> values) {
     RowAppenderState& s = *state_;
     if (!s.failure.empty()) return false;
@@ -119,14 +156,11 @@ bool RowAppender::append(std::span<const CellValue> values) {
             s.failure = "Kan geen tijdelijk bestand aanmaken in " + message::display_path(s.spool_folder);
             return false;
         }
+        s.deflater.emplace();
     }
-    s.row_xml.clear();
     const std::uint32_t last_column =
         append_row_xml(s.row_xml, s.sheet.prefix, static_cast<std::uint32_t>(row), values);
-    if (!write_all(s.spool.get(), s.row_xml)) {
-        s.failure = "Kan niet schrijven in het tijdelijke bestand " + message::display_path(s.spool_path);
-        return false;
-    }
+    if (s.row_xml.size() >= deflate_piece_bytes && !deflate_rows(s, Deflater::End::none)) return false;
     ++s.added.count;
     if (last_column > 0) {
         s.added.last_row_with_cell = static_cast<std::uint32_t>(row);
@@ -137,53 +171,39 @@ bool RowAppender::append(std::span<const CellValue> values) {
 
 namespace {
 
-// The new sheet part as libzip reads it while deflating: the template's part up to the new
-// rows, the spooled rows, and the rest of the part, one after the other. A sheet of a
-// million lines is a gigabyte of XML: it is never written out whole before it is packed.
+// The new sheet part as libzip copies it, already deflated: the template's part up to the
+// new rows, deflated here and ended on a byte boundary without a final block, then the
+// spooled deflate data of the rows and the rest of the part. Its sizes and CRC are known
+// before libzip writes the entry's header, so the header needs no ZIP64 form unless the
+// sizes do.
 struct SheetSource {
-    std::string head;
-    std::string tail;
+    std::string head;  // deflated
     fs::path rows_path;
-    std::uint64_t rows_size = 0;
+    std::uint64_t rows_size = 0;  // deflated
+    std::uint64_t size = 0;       // inflated, the whole part
+    std::uint32_t crc = 0;
     FileHandle rows;
-    int piece = 0;  // 0 head, 1 rows, 2 tail, 3 done
-    std::size_t offset = 0;
+    std::size_t offset = 0;  // in head
     zip_error_t error;
 };
 
 zip_int64_t read_sheet_source(SheetSource& source, char* out, zip_uint64_t wanted) {
-    zip_uint64_t done = 0;
-    while (done < wanted && source.piece < 3) {
-        if (source.piece == 1) {
-            const std::size_t got = std::fread(out + done, 1, static_cast<std::size_t>(wanted - done), source.rows.get());
-            if (got == 0) {
-                if (std::ferror(source.rows.get())) {
-                    zip_error_set(&source.error, ZIP_ER_READ, 0);
-                    return -1;
-                }
-                ++source.piece;
-            }
-            done += got;
-            continue;
-        }
-        const std::string& text = source.piece == 0 ? source.head : source.tail;
-        const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(wanted - done), text.size() - source.offset);
-        std::memcpy(out + done, text.data() + source.offset, count);
-        source.offset += count;
-        done += count;
-        if (source.offset == text.size()) {
-            ++source.piece;
-            source.offset = 0;
-        }
+    const std::size_t from_head =
+        std::min<std::size_t>(static_cast<std::size_t>(wanted), source.head.size() - source.offset);
+    std::memcpy(out, source.head.data() + source.offset, from_head);
+    source.offset += from_head;
+    const std::size_t got = std::fread(out + from_head, 1, static_cast<std::size_t>(wanted - from_head), source.rows.get());
+    if (got < wanted - from_head && std::ferror(source.rows.get())) {
+        zip_error_set(&source.error, ZIP_ER_READ, 0);
+        return -1;
     }
-    return static_cast<zip_int64_t>(done);
+    return static_cast<zip_int64_t>(from_head + got);
 }
 
 zip_int64_t sheet_source_callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
     auto& source = *static_cast<SheetSource*>(state);
     switch (command) {
         case ZIP_SOURCE_OPEN:
-            source.piece = 0;
             source.offset = 0;
             source.rows = open_file(source.rows_path, "rb");
             if (!source.rows) {
@@ -196,8 +216,13 @@ zip_int64_t sheet_source_callback(void* state, void* data, zip_uint64_t length, 
         case ZIP_SOURCE_STAT: {
             auto* stat = static_cast<zip_stat_t*>(data);
             zip_stat_init(stat);
-            stat->size = source.head.size() + source.rows_size + source.tail.size();
-            stat->valid |= ZIP_STAT_SIZE;
+            stat->size = source.size;
+            stat->comp_size = source.head.size() + source.rows_size;
+            stat->crc = source.crc;
+            stat->comp_method = ZIP_CM_DEFLATE;
+            stat->encryption_method = ZIP_EM_NONE;
+            stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD |
+                           ZIP_STAT_ENCRYPTION_METHOD;
             return sizeof(zip_stat_t);
         }
         case ZIP_SOURCE_ERROR: return zip_error_to_data(&source.error, data, length);
@@ -209,16 +234,19 @@ zip_int64_t sheet_source_callback(void* state, void* data, zip_uint64_t length, 
     }
 }
 
-// The source of the new sheet part, or null when the spooled rows cannot be read.
+// The source of the new sheet part, or null when the rows cannot be deflated or spooled.
 zip_source_t* new_sheet_source(RowAppenderState& s, zip_t* out) {
-    if (std::fflush(s.spool.get()) != 0) return nullptr;
-    std::error_code ec;
-    const std::uintmax_t rows_size = fs::file_size(s.spool_path, ec);
-    if (ec) return nullptr;
     auto source = std::make_unique<SheetSource>();
-    split_sheet(s.sheet, s.added, source->head, source->tail);
+    std::string head, tail;
+    split_sheet(s.sheet, s.added, head, tail);
+    if (!deflate_rows(s, Deflater::End::finish, tail)) return nullptr;
+    if (!Deflater().deflate(head, Deflater::End::sync, source->head)) return nullptr;
+    std::error_code ec;
+    source->rows_size = fs::file_size(s.spool_path, ec);
+    if (ec) return nullptr;
     source->rows_path = s.spool_path;
-    source->rows_size = rows_size;
+    source->size = head.size() + s.rows_bytes;
+    source->crc = crc32_join(crc32_update(0, head.data(), head.size()), s.rows_crc, s.rows_bytes);
     zip_error_init(&source->error);
     zip_source_t* made = zip_source_function(out, sheet_source_callback, source.get());
     if (made != nullptr) source.release();  // libzip frees it through ZIP_SOURCE_FREE
@@ -243,12 +271,8 @@ bool copy_entries(RowAppenderState& s, zip_t* out) {
             zip_source_free(source);
             return false;
         }
-        if (replaced) {
-            // Level 1: the sheet is mostly repeated markup, and speed matters more than size.
-            if (zip_set_file_compression(out, static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, 1) != 0)
-                return false;
-            continue;
-        }
+        // The new sheet is deflated already, and libzip copies it as it comes.
+        if (replaced) continue;
         // libzip packs an entry again unless its method is the one asked for, and it asks
         // for deflate by default: a stored entry (a logo, say) must be asked to stay stored.
         zip_stat_t stat;

@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "xlsx/deflate.h"
 
 struct zip;
 struct zip_file;
@@ -44,7 +47,9 @@ private:
     std::unique_ptr<zip, Closer> archive_;
 };
 
-// One entry of a package being inflated. Must not outlive the Package.
+// One entry of a package being inflated. Must not outlive the Package. A deflated entry is
+// read as stored and inflated here (faster than libzip's own inflating where the build has
+// ISA-L), its size and CRC checked at its end as libzip would check them.
 class EntryReader {
 public:
     static std::optional<EntryReader> open(const Package& package, const std::string& name,
@@ -65,11 +70,28 @@ private:
     EntryReader(zip_file* file, std::string name, PartLimits limits, std::uint64_t stored_bytes)
         : file_(file), name_(std::move(name)), limits_(limits), stored_bytes_(stored_bytes) {}
 
+    // Inflates from the stored bytes into `buffer`; nothing on an error.
+    std::optional<std::size_t> inflate(char* buffer, std::size_t size, std::string& error);
+
     std::unique_ptr<zip_file, Closer> file_;
     std::string name_;
     PartLimits limits_;
     std::uint64_t stored_bytes_ = 0;
     std::uint64_t read_bytes_ = 0;
+
+    // A deflated entry: its stored bytes not yet inflated, and what its end must match.
+    struct Raw {
+        Inflater inflater;
+        std::vector<char> input;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        bool input_done = false;
+        bool finished = false;  // the deflate data ended and matched
+        std::uint32_t crc = 0;
+        std::optional<std::uint32_t> expected_crc;
+        std::optional<std::uint64_t> expected_size;
+    };
+    std::unique_ptr<Raw> raw_;
 };
 
 // Inflates the whole entry `name` into `out` under the same caps as EntryReader.
