@@ -54,7 +54,7 @@ std::string cannot_save(const fs::path& target) {
 
 // Row XML is deflated in pieces of about this size, and the deflated bytes written out
 // in pieces of about this size.
-constexpr std::size_t deflate_piece_bytes = 256 * 1024;
+constexpr std::size_t deflate_piece_bytes = 64 * 1024;
 
 struct RowAppenderState {
     fs::path spool_folder;

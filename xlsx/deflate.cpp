@@ -76,7 +76,7 @@ struct DeflaterState {
 // Level 1: hardly slower than level 0 and a sixth smaller on our sheets.
 Deflater::Deflater() : state_(std::make_unique<DeflaterState>()) {
     isal_deflate_init(&state_->stream);
-    state_->level_buffer.resize(ISAL_DEF_LVL1_DEFAULT);
+    state_->level_buffer.resize(ISAL_DEF_LVL1_SMALL);
     state_->stream.level = 1;
     state_->stream.level_buf = state_->level_buffer.data();
     state_->stream.level_buf_size = static_cast<std::uint32_t>(state_->level_buffer.size());

@@ -60,13 +60,17 @@ TEST(OpenErrors, ZipsThatAreNoSpreadsheet) {
     EXPECT_TRUE(contains(open_error(document), "geen Excel-werkmap"));
 }
 
-// Flips the CRC that the central directory and the local header store for `name`.
-std::string with_bad_crc(std::string zip, const std::string& name) {
+// What the central directory and the local header store for an entry, by its offset in
+// the local header (the central directory's is 2 further on).
+enum class Field : std::size_t { crc = 14, size = 22 };
+
+// Flips a byte of `field` in both headers of `name`: its CRC, or its inflated size.
+std::string with_bad_crc(std::string zip, const std::string& name, Field field = Field::crc) {
     for (const char* signature : {"PK\x01\x02", "PK\x03\x04"}) {
         const bool central = signature[2] == '\x01';
         const std::size_t name_offset = central ? 46 : 30;
         const std::size_t length_offset = central ? 28 : 26;
-        const std::size_t crc_offset = central ? 16 : 14;
+        const std::size_t crc_offset = static_cast<std::size_t>(field) + (central ? 2 : 0);
         for (std::size_t at = zip.find(signature); at != std::string::npos; at = zip.find(signature, at + 4)) {
             const auto length = static_cast<std::size_t>(static_cast<unsigned char>(zip[at + length_offset]) |
                                                          static_cast<unsigned char>(zip[at + length_offset + 1]) << 8);
@@ -135,6 +139,32 @@ TEST(OpenErrors, CrcMismatch) {
     std::string error;
     EXPECT_FALSE(xlsx::Workbook::open(folder.file("w.xlsx"), error));
     EXPECT_EQ(error, "Het Excel-bestand is beschadigd: onderdeel \"xl/styles.xml\" klopt niet met zijn controlegetal.");
+}
+
+// A worksheet is inflated by our own reader, which checks its end as libzip checks the others.
+TEST(SheetErrors, WorksheetWhoseCrcOrSizeDoesNotMatch) {
+    std::string rows;
+    for (int r = 1; r <= 3000; ++r) rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" + std::to_string(r * 7) + "</v></c></row>";
+    const fixture::Entries entries = fixture::workbook_parts({rows}, {}, styles_part({}, {0}));
+    EXPECT_EQ(read_sheet(entries).rows.size(), 3000u);
+    for (const auto& [field, what] : {std::pair{Field::crc, "klopt niet met zijn controlegetal"},
+                                      std::pair{Field::size, "kan niet gelezen worden"}}) {
+        SCOPED_TRACE(what);
+        TempFolder folder;
+        fixture::write_zip(folder.file("w.xlsx"), entries);
+        fixture::write_file(folder.file("w.xlsx"),
+                            with_bad_crc(fixture::read_file(folder.file("w.xlsx")), "xl/worksheets/sheet1.xml", field));
+        std::string error;
+        const auto workbook = xlsx::Workbook::open(folder.file("w.xlsx"), error);
+        ASSERT_TRUE(workbook) << error;
+        auto stream = workbook->stream_sheet(0, error);
+        ASSERT_TRUE(stream) << error;
+        xlsx::Row row;
+        while (stream->next(row)) {
+        }
+        EXPECT_EQ(stream->error(),
+                  std::string("Het Excel-bestand is beschadigd: onderdeel \"xl/worksheets/sheet1.xml\" ") + what + ".");
+    }
 }
 
 TEST(SheetErrors, DamagedSheetsStopTheStreamWithTheCell) {

@@ -1,0 +1,120 @@
+// The build's deflate and inflate (ISA-L or zlib) against zlib itself: what one writes the
+// other reads, the CRC is the zip entry's, and a part deflated in two pieces is one
+// stream, as the print sheet is written.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "xlsx/deflate.h"
+
+namespace {
+
+// Rows of a sheet with some noise, so that the data is neither all repeats nor random.
+std::string sample(std::size_t rows, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string text;
+    for (std::size_t r = 0; r < rows; ++r)
+        text += "<row r=\"" + std::to_string(r + 2) + "\"><c r=\"A" + std::to_string(r + 2) + "\"><v>" +
+                std::to_string(random()) + "</v></c><c t=\"inlineStr\"><is><t>Naam " + std::to_string(random() % 97) +
+                "</t></is></c></row>";
+    return text;
+}
+
+// Raw deflate data inflated by zlib; nothing when zlib finds it damaged or unfinished.
+std::optional<std::string> zlib_inflate(const std::string& data) {
+    z_stream z{};
+    inflateInit2(&z, -MAX_WBITS);
+    std::string out;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        char buffer[4096];
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        status = inflate(&z, Z_NO_FLUSH);
+        out.append(buffer, sizeof buffer - z.avail_out);
+    }
+    inflateEnd(&z);
+    if (status != Z_STREAM_END) return std::nullopt;
+    return out;
+}
+
+// Raw deflate data inflated by xlsx::Inflater, fed in small pieces into a small buffer.
+std::optional<std::string> our_inflate(const std::string& data) {
+    xlsx::Inflater inflater;
+    std::string out;
+    const char* in = data.data();
+    std::size_t left = data.size();
+    for (;;) {
+        std::size_t piece = std::min<std::size_t>(left, 1000);
+        const std::size_t given = piece;
+        char buffer[3000];
+        char* to = buffer;
+        std::size_t room = sizeof buffer;
+        const xlsx::Inflater::Step step = inflater.inflate(in, piece, to, room);
+        left -= given - piece;
+        out.append(buffer, static_cast<std::size_t>(to - buffer));
+        if (step == xlsx::Inflater::Step::end) return out;
+        if (step == xlsx::Inflater::Step::damaged || (left == 0 && to == buffer && given == piece)) return std::nullopt;
+    }
+}
+
+std::uint32_t zlib_crc(const std::string& text) {
+    return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+}
+
+TEST(Deflate, WhatOneLibraryWritesTheOtherReads) {
+    SCOPED_TRACE(std::string(xlsx::deflate_library()));
+    const std::string text = sample(20000, 1);
+    // Given in pieces, as rows come.
+    xlsx::Deflater deflater;
+    std::string data;
+    for (std::size_t at = 0; at < text.size(); at += 70000)
+        ASSERT_TRUE(deflater.deflate(std::string_view(text).substr(at, 70000), xlsx::Deflater::End::none, data));
+    ASSERT_TRUE(deflater.deflate({}, xlsx::Deflater::End::finish, data));
+    EXPECT_LT(data.size(), text.size() / 2);
+    EXPECT_EQ(zlib_inflate(data), text);
+    EXPECT_EQ(our_inflate(data), text);
+
+    // zlib's own deflate data, read by ours.
+    std::string packed(compressBound(static_cast<uLong>(text.size())), '\0');
+    z_stream z{};
+    deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(packed.data());
+    z.avail_out = static_cast<uInt>(packed.size());
+    ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    packed.resize(z.total_out);
+    deflateEnd(&z);
+    EXPECT_EQ(our_inflate(packed), text);
+
+    // Cut short or spoiled, it is refused rather than read as something else.
+    EXPECT_EQ(our_inflate(packed.substr(0, packed.size() / 2)), std::nullopt);
+    EXPECT_EQ(our_inflate(std::string(64, '\xFF')), std::nullopt);
+}
+
+TEST(Deflate, TwoPiecesMakeOneStreamAndTheirCrcsJoin) {
+    const std::string head = "<?xml version=\"1.0\"?><worksheet><dimension ref=\"A1:AH9\"/><sheetData>";
+    const std::string rows = sample(5000, 2) + "</sheetData></worksheet>";
+    std::string data;
+    ASSERT_TRUE(xlsx::Deflater().deflate(head, xlsx::Deflater::End::sync, data));
+    ASSERT_TRUE(xlsx::Deflater().deflate(rows, xlsx::Deflater::End::finish, data));
+    EXPECT_EQ(zlib_inflate(data), head + rows);
+    EXPECT_EQ(our_inflate(data), head + rows);
+
+    const std::uint32_t head_crc = xlsx::crc32_update(0, head.data(), head.size());
+    EXPECT_EQ(head_crc, zlib_crc(head));
+    std::uint32_t rows_crc = 0;
+    for (std::size_t at = 0; at < rows.size(); at += 777)
+        rows_crc = xlsx::crc32_update(rows_crc, rows.data() + at, std::min<std::size_t>(777, rows.size() - at));
+    EXPECT_EQ(rows_crc, zlib_crc(rows));
+    EXPECT_EQ(xlsx::crc32_join(head_crc, rows_crc, rows.size()), zlib_crc(head + rows));
+}
+
+}  // namespace
