@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build
   libzip-dev zlib1g-dev libexpat1-dev libre2-dev
-  libisal-dev isal
+  libisal-dev
   libxlsxwriter-dev
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
