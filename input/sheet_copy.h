@@ -53,7 +53,7 @@ private:
     struct Closer {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
-    explicit SheetCopyReader(std::FILE* file) : file_(file), buffer_(1 << 20) {}
+    explicit SheetCopyReader(std::FILE* file) : file_(file), buffer_(256 * 1024) {}
     bool fill(std::size_t wanted);
 
     std::unique_ptr<std::FILE, Closer> file_;

@@ -1,6 +1,7 @@
 // Appending rows to a copy of a workbook: every entry of the package is carried over as it
 // is stored, except the first worksheet, which gets the new rows below its last row that
-// holds a cell. The rows are spooled to a temporary file, so a large sheet costs no memory.
+// holds a cell. The rows are deflated as they are appended and spooled deflated to a
+// temporary file, so a large sheet costs no memory and is packed only once.
 #pragma once
 
 #include <filesystem>
