@@ -7,7 +7,7 @@
 namespace templates {
 
 // In slot order: slot 0 goes into column A of a print line, slot 33 into column AH.
-const std::array<PrintField, 34> print_fields{{
+const std::array<PrintField, output::lijn_slots> print_fields{{
     {"werkgever_naam", "Naam van de werkgever (Algemeen C9), zoals ingevuld."},
     {"werkgever_adres", "Adres van de werkgever (Algemeen C10)."},
     {"werkgever_postcode", "Postcode van de werkgever (Algemeen C11)."},
