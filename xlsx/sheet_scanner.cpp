@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "xlsx/text.h"
+
 namespace xlsx {
 namespace {
 
@@ -42,8 +44,6 @@ constexpr std::array<bool, 256> name_chars = [] {
     return chars;
 }();
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 std::uint8_t byte(std::string_view bytes, std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); }
 
 enum class Check { ok, incomplete, refused };
@@ -72,29 +72,6 @@ Check utf8_character(std::string_view bytes, std::size_t at, std::size_t& length
 bool xml_character(std::uint32_t code) {
     return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
            (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
-}
-
-std::size_t encode_utf8(std::uint32_t code, char* out) {
-    if (code < 0x80) {
-        out[0] = static_cast<char>(code);
-        return 1;
-    }
-    if (code < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (code >> 6));
-        out[1] = static_cast<char>(0x80 | (code & 0x3F));
-        return 2;
-    }
-    if (code < 0x10000) {
-        out[0] = static_cast<char>(0xE0 | (code >> 12));
-        out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (code & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | (code >> 18));
-    out[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (code & 0x3F));
-    return 4;
 }
 
 // A name "local" or "prefix:local" at `at`, made of ASCII name characters.
@@ -178,7 +155,7 @@ SheetScanner::Token SheetScanner::start_tag(char* writable, std::string_view byt
     bool empty = false;
     for (;;) {
         const std::size_t before = p;
-        while (p < bytes.size() && blank(bytes[p])) ++p;
+        while (p < bytes.size() && is_blank(bytes[p])) ++p;
         if (p >= bytes.size()) return Token::incomplete;
         if (bytes[p] == '>') {
             ++p;
@@ -198,11 +175,11 @@ SheetScanner::Token SheetScanner::start_tag(char* writable, std::string_view byt
         // A namespace declaration inside the sheet data changes what prefixes mean.
         if (attribute.prefix == "xmlns" || (attribute.prefix.empty() && attribute.local == "xmlns"))
             return Token::unsupported;
-        while (p < bytes.size() && blank(bytes[p])) ++p;
+        while (p < bytes.size() && is_blank(bytes[p])) ++p;
         if (p >= bytes.size()) return Token::incomplete;
         if (bytes[p] != '=') return Token::unsupported;
         ++p;
-        while (p < bytes.size() && blank(bytes[p])) ++p;
+        while (p < bytes.size() && is_blank(bytes[p])) ++p;
         if (p >= bytes.size()) return Token::incomplete;
         const char quote = bytes[p];
         if (quote != '"' && quote != '\'') return Token::unsupported;
@@ -275,7 +252,7 @@ SheetScanner::Token SheetScanner::end_tag(std::string_view bytes, std::size_t& a
     const Check check = read_name(bytes, p, prefix, local);
     if (check != Check::ok) return check == Check::incomplete ? Token::incomplete : Token::unsupported;
     const std::string_view name = bytes.substr(at + 2, p - at - 2);
-    while (p < bytes.size() && blank(bytes[p])) ++p;
+    while (p < bytes.size() && is_blank(bytes[p])) ++p;
     if (p >= bytes.size()) return Token::incomplete;
     if (bytes[p] != '>') return Token::unsupported;
     if (depth_ == 0) {

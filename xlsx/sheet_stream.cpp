@@ -21,6 +21,7 @@
 #include "xlsx/messages.h"
 #include "xlsx/references.h"
 #include "xlsx/sheet_scanner.h"
+#include "xlsx/text.h"
 #include "xlsx/text_escapes.h"
 #include "xlsx/workbook.h"
 #include "xlsx/workbook_data.h"
@@ -48,13 +49,6 @@ std::optional<CellType> parse_cell_type(const XML_Char* text) {
     for (const TypeName& entry : cell_types)
         if (entry.name == text) return entry.type;
     return std::nullopt;
-}
-
-std::string_view trim(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
 }
 
 void set_text(CellValue& value, std::string_view text) {
@@ -103,18 +97,10 @@ enum class Phase {
     expat,  // expat: the rest of the part, or all of it when the scanner gave up
 };
 
-// The bytes of a part in a byte order mark or in expat's sniffing of "<?" that expat
-// reads as UTF-16: such a part never reaches the scanner, which takes UTF-8 only.
-bool starts_as_utf16(std::string_view bytes) {
-    const auto starts = [&](std::string_view head) { return bytes.substr(0, head.size()) == head; };
-    return starts("\xFE\xFF") || starts("\xFF\xFE") || starts(std::string_view("\0<", 2)) ||
-           starts(std::string_view("<\0", 2));
-}
-
 bool is_utf8_name(std::string_view encoding) {
     constexpr std::string_view utf8 = "utf-8";
     return std::equal(encoding.begin(), encoding.end(), utf8.begin(), utf8.end(),
-                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
+                      [](char a, char b) { return ascii_lower(a) == b; });
 }
 
 constexpr std::string_view sheet_data_tag = "sheetData";
@@ -442,12 +428,12 @@ struct SheetStreamState final : XmlHandler {
             return;
         }
         switch (type) {
-            case CellType::number: return number_value(value, trim(stored));
-            case CellType::shared_string: return shared_string_value(value, trim(stored));
+            case CellType::number: return number_value(value, trim_blanks(stored));
+            case CellType::shared_string: return shared_string_value(value, trim_blanks(stored));
             case CellType::formula_string: return set_string(value, stored);
             case CellType::error: return set_text(value, stored);
-            case CellType::boolean: return boolean_value(value, trim(stored));
-            case CellType::date: return date_value(value, trim(stored));
+            case CellType::boolean: return boolean_value(value, trim_blanks(stored));
+            case CellType::date: return date_value(value, trim_blanks(stored));
             case CellType::inline_string: return;
         }
     }
@@ -555,7 +541,7 @@ struct SheetStreamState final : XmlHandler {
     // the scanner can take over right behind it.
     void step_head() {
         const std::string_view bytes = pending();
-        if (window_offset + window_begin == 0 && (bytes.size() >= 2 || input_done) && starts_as_utf16(bytes)) {
+        if (window_offset + window_begin == 0 && (bytes.size() >= 2 || input_done) && utf16_start(bytes)) {
             phase = Phase::expat;
             return;
         }

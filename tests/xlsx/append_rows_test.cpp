@@ -15,6 +15,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 #include "xlsx/append_cells.h"
+#include "xlsx/references.h"
 #include "xlsx/append_rows.h"
 #include "xlsx/workbook.h"
 
@@ -528,10 +529,37 @@ TEST(AppendCells, TextIsMadeSafeForXml) {
     }
 }
 
-TEST(AppendCells, ColumnLetters) {
+TEST(References, ColumnLettersAndBack) {
     const std::vector<std::pair<std::uint32_t, std::string>> cases = {
         {1, "A"}, {26, "Z"}, {27, "AA"}, {34, "AH"}, {52, "AZ"}, {703, "AAA"}, {16384, "XFD"}};
-    for (const auto& [column, letters] : cases) EXPECT_EQ(xlsx::append::column_letters(column), letters);
+    for (const auto& [column, letters] : cases) {
+        std::string name;
+        xlsx::append_column_name(name, column);
+        EXPECT_EQ(name, letters);
+        EXPECT_EQ(xlsx::parse_column(letters), column) << letters;
+    }
+}
+
+TEST(References, FixedPartsOfAReference) {
+    const struct {
+        const char* text;
+        std::optional<xlsx::CellPosition> position;
+    } cases[] = {
+        {"B3", xlsx::CellPosition{3, 2}},       {"$B$3", xlsx::CellPosition{3, 2}},
+        {"$B3", xlsx::CellPosition{3, 2}},      {"B$3", xlsx::CellPosition{3, 2}},
+        {"XFD1048576", xlsx::CellPosition{1048576, 16384}},
+        {"$$B3", std::nullopt},                 {"B3$", std::nullopt},
+        {"XFE1", std::nullopt},                 {"B0", std::nullopt},
+        {"B", std::nullopt},                    {"3", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto got = xlsx::parse_reference(c.text);
+        ASSERT_EQ(got.has_value(), c.position.has_value()) << c.text;
+        if (got) {
+            EXPECT_EQ(got->row, c.position->row) << c.text;
+            EXPECT_EQ(got->column, c.position->column) << c.text;
+        }
+    }
 }
 
 }  // namespace
