@@ -107,7 +107,42 @@ constexpr std::string_view sheet_data_tag = "sheetData";
 
 }  // namespace
 
-struct SheetStreamState final : XmlHandler {
+// Where the reading of one pass over the part stands. Reading the part again under expat
+// starts a fresh pass by assigning a fresh cursor, so a field added here is reset with the
+// others.
+struct PartCursor {
+    bool input_done = false;  // the part's last byte was read
+    bool last_given = false;  // expat was told that no more input follows
+    bool suspended = false;
+    // The unread bytes are window[window_begin, window_end) (see SheetStreamState::window).
+    std::size_t window_begin = 0;
+    std::size_t window_end = 0;
+    std::uint64_t window_offset = 0;  // offset in the part of window[0]
+    bool pause = false;               // a row is ready or the part failed: the scanner stops
+
+    // Where we are.
+    bool in_sheet_data = false;
+    bool in_row = false;
+    bool in_cell = false;
+    bool row_number_given = false;
+    std::uint32_t previous_row = 0;
+    std::uint32_t row_number = 0;
+    std::uint32_t column = 0;
+    std::size_t cell_count = 0;
+    int phonetic_depth = 0;
+    std::string* collecting = nullptr;
+
+    std::unordered_map<std::uint32_t, SharedFormula> shared_formulas;
+    std::uint64_t shared_formula_bytes = 0;
+
+    // Cell text given out: in the row being read and in the whole sheet. A shared string or
+    // formula in many cells multiplies its text; these keep a small file from filling the
+    // memory with one row, or the time with a million.
+    std::uint64_t row_text_bytes = 0;
+    std::uint64_t sheet_text_bytes = 0;
+};
+
+struct SheetStreamState final : PartCursor, XmlHandler {
     SheetStreamState(const WorkbookData& data, std::size_t index, EntryReader entry)
         : book(data),
           sheet_index(index),
@@ -124,34 +159,17 @@ struct SheetStreamState final : XmlHandler {
     std::optional<SheetScanner> scanner;
     Phase phase = Phase::head;
     std::string error;
-    bool input_done = false;  // the part's last byte was read
-    bool last_given = false;  // expat was told that no more input follows
-    bool suspended = false;
     bool finished = false;
 
     // Bytes read from the part that no reader has taken yet: window[begin, end). In the
     // head and the body, the part comes through this window rather than expat's buffer.
     std::vector<char> window;
-    std::size_t window_begin = 0;
-    std::size_t window_end = 0;
-    std::uint64_t window_offset = 0;  // offset in the part of window[0]
     bool sheet_data_started = false;  // the head saw the start tag of <sheetData>
 
     Row* row = nullptr;  // the caller's row, during next()
     bool row_ready = false;
-    bool pause = false;                  // a row is ready or the part failed: the scanner stops
     std::uint32_t delivered_through = 0;  // the last row handed out
     std::uint32_t skip_through = 0;       // read again by expat: rows handed out already
-
-    // Where we are.
-    bool in_sheet_data = false;
-    bool in_row = false;
-    bool in_cell = false;
-    bool row_number_given = false;
-    std::uint32_t previous_row = 0;
-    std::uint32_t row_number = 0;
-    std::uint32_t column = 0;
-    std::size_t cell_count = 0;
 
     // The cell being read.
     CellType type = CellType::number;
@@ -161,21 +179,11 @@ struct SheetStreamState final : XmlHandler {
     bool has_inline = false;
     bool formula_shared = false;
     std::optional<std::uint32_t> formula_index;
-    int phonetic_depth = 0;
-    std::string* collecting = nullptr;
     std::string value_text;
     std::string formula_text;
     std::string inline_text;
     std::string scratch;
 
-    std::unordered_map<std::uint32_t, SharedFormula> shared_formulas;
-    std::uint64_t shared_formula_bytes = 0;
-
-    // Cell text given out: in the row being read and in the whole sheet. A shared string or
-    // formula in many cells multiplies its text; these keep a small file from filling the
-    // memory with one row, or the time with a million.
-    std::uint64_t row_text_bytes = 0;
-    std::uint64_t sheet_text_bytes = 0;
 
     void fail(std::string_view what, bool at_cell = true) {
         pause = true;
@@ -628,19 +636,8 @@ struct SheetStreamState final : XmlHandler {
         scanner.reset();
         parser = std::make_unique<XmlParser>(*this, book.sheet_parts[sheet_index]);
         phase = Phase::expat;
-        input_done = last_given = suspended = false;
-        window_begin = window_end = 0;
-        window_offset = 0;
+        static_cast<PartCursor&>(*this) = PartCursor{};
         skip_through = delivered_through;
-        pause = false;
-        in_sheet_data = in_row = in_cell = row_number_given = false;
-        previous_row = row_number = column = 0;
-        cell_count = 0;
-        collecting = nullptr;
-        phonetic_depth = 0;
-        shared_formulas.clear();
-        shared_formula_bytes = 0;
-        row_text_bytes = sheet_text_bytes = 0;
     }
 };
 
