@@ -55,11 +55,10 @@ Choice check_choice(RunState& state, const Seams& seams) {
         seams.info_box(messages::wrong_file_title, messages::wrong_file_text);
         return Choice::refused;
     }
-    const std::string folder = input_folder(state.filename);
-    if (!settings_step(state, folder, seams)) return Choice::refused;
+    const Paths paths = paths_of(state.filename);
+    if (!settings_step(state, paths.folder, seams)) return Choice::refused;
 
-    const std::string print_template = in_folder(folder, template_file_name);
-    if (!is_file(print_template)) {
+    if (!is_file(paths.print_template)) {
         seams.info_box(messages::no_template_title, std::string(messages::no_template_before) +
                                                         state.filename +
                                                         std::string(messages::no_template_after));
@@ -67,8 +66,7 @@ Choice check_choice(RunState& state, const Seams& seams) {
     }
     // An input called 28110.xlsx would have the print workbook overwrite the template.
     std::error_code ec;
-    const std::string print_workbook = replace_extension(state.filename, "_GEN_PRINT.xlsx");
-    if (std::filesystem::equivalent(utf8_path(print_workbook), utf8_path(print_template), ec)) {
+    if (std::filesystem::equivalent(utf8_path(paths.print_workbook), utf8_path(paths.print_template), ec)) {
         seams.info_box(messages::template_clash_title, messages::template_clash_text);
         return Choice::refused;
     }

@@ -67,10 +67,11 @@ int convert_command(std::span<const std::string_view> args, const Seams& seams, 
     Seams run_seams = seams;
     run_seams.pause = [](int) {};
     switch (run_conversion(state, run_seams)) {
-        case RunOutcome::converted:
-            out << replace_extension(state.filename, ".xml") << '\n'
-                << replace_extension(state.filename, "_GEN_PRINT.xlsx") << '\n';
+        case RunOutcome::converted: {
+            const Paths paths = paths_of(state.filename);
+            out << paths.xml << '\n' << paths.print_workbook << '\n';
             return exit_converted;
+        }
         case RunOutcome::input_errors: return exit_input_errors;
         case RunOutcome::failed: break;
     }

@@ -1,5 +1,8 @@
 #include "app/paths.h"
 
+#include "output/print_line.h"
+#include "validation/error_report.h"
+
 namespace app {
 
 std::filesystem::path utf8_path(std::string_view text) {
@@ -53,6 +56,17 @@ std::string in_folder(std::string_view folder, std::string_view name) {
     if (out.empty() || (out.back() != '/' && out.back() != '\\')) out.push_back('/');
     out.append(name);
     return out;
+}
+
+Paths paths_of(std::string_view filename) {
+    Paths p;
+    p.folder = input_folder(filename);
+    p.file_name = input_file_name(filename);
+    p.print_template = in_folder(p.folder, output::print_template_name);
+    p.report = in_folder(p.folder, validation::report_file_name);
+    p.xml = replace_extension(filename, ".xml");
+    p.print_workbook = replace_extension(filename, output::print_workbook_suffix);
+    return p;
 }
 
 }  // namespace app

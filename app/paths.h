@@ -9,8 +9,6 @@ namespace app {
 
 inline constexpr std::string_view settings_file_name = "Fiche28110.ini";
 inline constexpr std::string_view log_file_name = "Fiche28110_log.txt";
-inline constexpr std::string_view template_file_name = "28110_GEN_PRINT.xlsx";
-inline constexpr std::string_view report_file_name = "Fische28110_ERROR.txt";
 
 // A path from UTF-8 text, and back ("/" between folders), the same on every platform.
 std::filesystem::path utf8_path(std::string_view text);
@@ -30,5 +28,17 @@ std::string replace_extension(std::string_view filename, std::string_view suffix
 
 // The folder joined with "/" and a file name.
 std::string in_folder(std::string_view folder, std::string_view name);
+
+// Every path of a run, from the chosen input path ("/" between folders).
+struct Paths {
+    std::string folder;
+    std::string file_name;
+    std::string print_template;  // output::print_template_name in the folder
+    std::string report;          // validation::report_file_name in the folder
+    std::string xml;             // the input with .xml for its extension
+    std::string print_workbook;  // the input with output::print_workbook_suffix
+};
+
+Paths paths_of(std::string_view filename);
 
 }  // namespace app

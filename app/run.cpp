@@ -8,6 +8,7 @@
 
 #include "app/messages.h"
 #include "app/paths.h"
+#include "input/conversions.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
 #include "input/sheet_copy.h"
@@ -26,33 +27,10 @@ namespace {
 // The declaration text is written to its file in pieces of about this size.
 constexpr std::size_t xml_flush_size = 1 << 20;
 
-struct Paths {
-    std::string folder;
-    std::string file_name;
-    std::string print_template;
-    std::string report;
-    std::string xml;
-    std::string print_workbook;
-};
-
-Paths paths_of(const std::string& filename) {
-    Paths p;
-    p.folder = input_folder(filename);
-    p.file_name = input_file_name(filename);
-    p.print_template = in_folder(p.folder, template_file_name);
-    p.report = in_folder(p.folder, report_file_name);
-    p.xml = replace_extension(filename, ".xml");
-    p.print_workbook = replace_extension(filename, "_GEN_PRINT.xlsx");
-    return p;
-}
-
 RunOutcome fail(const Seams& seams, std::string_view title, std::string_view text) {
     seams.info_box(title, text);
     return RunOutcome::failed;
 }
-
-// Reads the fiche sheet through once, checking nothing: a sheet damaged halfway is then
-// refused before the earlier report is deleted or a line of a new one is written.
 
 // Checks both sheets. Returns nullopt when every check ran, else the outcome to end with.
 std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const input::SheetCopy* fiche_copy,
@@ -137,7 +115,7 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
     if (!print) return fail(seams, messages::unreadable_template_title, error);
 
     input::GeneralData general;
-    general.v0011_aanmaakdatum = input::date_text(today.year, today.month, today.day);
+    general.v0011_aanmaakdatum = input::write_date({.year = today.year, .month = today.month, .day = today.day});
     settings::debug_line("v0011_aanmaakdatum %s", general.v0011_aanmaakdatum);
     if (!input::read_general_data(*workbook, general, error))
         return fail(seams, messages::unreadable_input_title, error);

@@ -14,7 +14,6 @@
 // in shortest round-trip form, dates as serial numbers with a date style, and rows with
 // Excel's spans attribute. The rows are generated into a temporary file and deflated by
 // libzip, so even 1,048,573 rows cost little memory.
-#include <xlsxwriter.h>
 #include <zip.h>
 
 #include <array>
@@ -30,6 +29,10 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "input/fiche_row.h"
+#include "output/print_line.h"
+#include "templates/print_template.h"
 
 namespace fs = std::filesystem;
 
@@ -364,16 +367,6 @@ constexpr std::string_view sheet_tail =
     "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
     "footer=\"0.3\"/></worksheet>";
 
-constexpr const char* fiche_headers[25] = {
-    "f2011_nationaalnr", "f2013_naam", "f2114_voornamen", "f2015_adres", "f2016_postcodebelgisch",
-    "f2017_gemeente", "f2018_landwoonplaats", "f2012_geboortedatum", "f2105_birthplace",
-    "f2112_buitenlandspostnummer", "f10_2109_fiscaalidentificat", "f10_2055_datumvanindienstt",
-    "f10_2056_datumvanvertrek", "f10_2041_overheidspersoneel", "f10_2058_km", "f10_2071_totalevergoeding",
-    "f10_2086_openbaargemeenschap", "f10_2088_andervervoermiddel", "f10_2060_gewonebezoldiginge",
-    "f10_2074_bedrijfsvoorheffing", "f10_2099_aard", "f10_2076_voordelenaardbedrag",
-    "f10_2078_compensationamountwithoutstandards", "f10_2201_compensationwithdocuments",
-    "f10_2200_compensationwithstandards"};
-
 // The employer's data in column C of the general sheet.
 struct GeneralCell {
     std::uint32_t row;
@@ -518,23 +511,6 @@ bool write_package(const fs::path& target, const std::string& general, const std
     return true;
 }
 
-bool write_print_template(const fs::path& path) {
-    constexpr const char* headers[34] = {
-        "werkgever_naam", "werkgever_adres", "werkgever_postcode", "werkgever_gemeente", "werkgever_ondernemingsnr",
-        "afdeling", "volgnummer", "rijksregisternr", "naam", "voornamen", "adres", "postcode", "gemeente",
-        "landcode", "geboortedatum", "geboorteplaats", "buitenlandse_postcode", "fiscaal_id", "datum_in_dienst",
-        "datum_uit_dienst", "overheidspersoneel", "km_fiets", "fietsvergoeding", "openbaar_vervoer",
-        "ander_vervoer", "bezoldiging", "bedrijfsvoorheffing", "aard_voordelen", "voordelen_bedrag",
-        "vergoeding_zonder_normen", "vergoeding_met_bewijsstukken", "vergoeding_met_normen",
-        "totaal_bezoldiging", "totaal_vervoer"};
-    lxw_workbook* workbook = workbook_new(path.string().c_str());
-    if (!workbook) return false;
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Afdruk");
-    for (lxw_col_t column = 0; column < 34; ++column)
-        worksheet_write_string(sheet, 0, column, headers[column], nullptr);
-    return workbook_close(workbook) == LXW_NO_ERROR;
-}
-
 bool write_text(const fs::path& path, std::string_view text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -569,7 +545,7 @@ int main(int argc, char** argv) {
            "</sheetViews><sheetFormatPr defaultRowHeight=\"15\" x14ac:dyDescent=\"0.25\"/><sheetData>";
     xml += "<row r=\"2\" spans=\"1:25\" x14ac:dyDescent=\"0.25\">";
     for (int column = 0; column < 25; ++column)
-        append_cell(xml, column, 2, text(fiche_headers[column]), strings, no_style);
+        append_cell(xml, column, 2, text(std::string(input::fiche_field_ids[static_cast<std::size_t>(column)])), strings, no_style);
     xml += "</row>";
 
     Random random{20230101};
@@ -614,7 +590,7 @@ int main(int argc, char** argv) {
         ok = ok && write_package(folder / "lonen_fout.xlsx", general, strings_part, sheet_file);
     }
     fs::remove(sheet_file, ec);
-    ok = ok && write_print_template(folder / "28110_GEN_PRINT.xlsx");
+    ok = ok && templates::write_print_template(folder / output::print_template_name);
 
     const std::string expected = "rows " + std::to_string(totals.n) + "\n" +
                                  "r8010_aantalrecords " + std::to_string(totals.n + 2) + "\n" +

@@ -13,6 +13,8 @@
 #include "fuzz/scratch.h"
 #include "fuzz/targets.h"
 #include "templates/print_template.h"
+#include "tests/support/recording_seams.h"
+#include "tests/support/sheet_rows.h"
 #include "xlsx/workbook.h"
 
 namespace fuzz {
@@ -32,10 +34,11 @@ const RunFolder& run_folder() {
         r.folder = scratch_folder() / "run";
         fs::create_directories(r.folder);
         r.input = r.folder / "lonen.xlsx";
-        r.print_template = r.folder / "28110_GEN_PRINT.xlsx";
-        r.xml = r.folder / "lonen.xml";
-        r.print_workbook = r.folder / "lonen_GEN_PRINT.xlsx";
-        r.report = r.folder / "Fische28110_ERROR.txt";
+        const app::Paths paths = app::paths_of(app::path_text(r.input));
+        r.print_template = app::utf8_path(paths.print_template);
+        r.xml = app::utf8_path(paths.xml);
+        r.print_workbook = app::utf8_path(paths.print_workbook);
+        r.report = app::utf8_path(paths.report);
         require(templates::write_print_template(r.print_template), "the print template can be written");
         r.template_bytes = read_bytes(r.print_template);
         return r;
@@ -60,15 +63,9 @@ std::size_t count_of(const std::string& text, std::string_view what) {
 
 // The rows of the print workbook's first sheet; nothing when it cannot be read whole.
 std::optional<std::size_t> print_rows(const fs::path& path) {
-    std::string error;
-    std::optional<xlsx::Workbook> workbook = xlsx::Workbook::open(path, error);
-    if (!workbook || workbook->sheet_count() == 0) return std::nullopt;
-    std::optional<xlsx::SheetStream> stream = workbook->stream_sheet(0, error);
-    if (!stream) return std::nullopt;
     std::size_t rows = 0;
-    xlsx::Row row;
-    while (stream->next(row)) ++rows;
-    if (!stream->error().empty()) return std::nullopt;
+    const fixture::SheetEnd end = fixture::stream_rows(path, 0, [&rows](const xlsx::Row&) { ++rows; });
+    if (!end.opened || end.sheet_count == 0 || !end.error.empty()) return std::nullopt;
     return rows;
 }
 
@@ -81,11 +78,7 @@ Outcome run_headless(std::string_view bytes) {
         if (entry.path() != run.print_template) fs::remove_all(entry.path());
     write_bytes(run.input, bytes);
 
-    std::vector<std::string> boxes;
-    auto box = [&boxes](std::string_view title, std::string_view text) {
-        boxes.push_back(std::string(title) + "|" + std::string(text));
-    };
-    const app::Seams seams{box, box, [] { return app::Date{2024, 2, 15}; }, [](int) {}};
+    fixture::RecordingSeams recorded;
     const std::string arg = app::path_text(run.input);
     const std::vector<std::string_view> args{arg};
     std::ostringstream out, err;
@@ -93,7 +86,7 @@ Outcome run_headless(std::string_view bytes) {
     // The run makes the input folder the working folder; the fuzzer's own paths may be
     // relative to the one it started in.
     const fs::path working_folder = fs::current_path();
-    outcome.status = app::convert_command(args, seams, out, err);
+    outcome.status = app::convert_command(args, recorded.seams(), out, err);
     fs::current_path(working_folder);
     outcome.accepted = outcome.status == app::exit_converted;
 
@@ -102,6 +95,7 @@ Outcome run_headless(std::string_view bytes) {
     const std::set<fs::path> ours = {run.input, run.print_template, run.xml, run.print_workbook, run.report};
     for (const auto& entry : fs::directory_iterator(run.folder))
         require(ours.contains(entry.path()), "no temporary file is left behind");
+    const std::vector<std::string>& boxes = recorded.boxes;
     require(!boxes.empty(), "the clerk is told how the run ended");
 
     switch (outcome.status) {

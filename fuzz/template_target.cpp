@@ -8,6 +8,7 @@
 
 #include "fuzz/scratch.h"
 #include "fuzz/targets.h"
+#include "tests/support/sheet_rows.h"
 #include "xlsx/append_rows.h"
 #include "xlsx/workbook.h"
 
@@ -31,19 +32,13 @@ struct SheetRows {
 };
 
 std::optional<SheetRows> first_sheet(const fs::path& path) {
-    std::string error;
-    std::optional<xlsx::Workbook> workbook = xlsx::Workbook::open(path, error);
-    if (!workbook || workbook->sheet_count() == 0) return std::nullopt;
-    std::optional<xlsx::SheetStream> stream = workbook->stream_sheet(0, error);
-    if (!stream) return std::nullopt;
     SheetRows sheet;
-    xlsx::Row row;
-    while (stream->next(row)) {
+    const fixture::SheetEnd end = fixture::stream_rows(path, 0, [&sheet](const xlsx::Row& row) {
         sheet.last = row.number;
         sheet.rows.push_back(row);
         if (sheet.rows.size() > 3) sheet.rows.erase(sheet.rows.begin());
-    }
-    if (!stream->error().empty()) return std::nullopt;
+    });
+    if (!end.opened || end.sheet_count == 0 || !end.error.empty()) return std::nullopt;
     return sheet;
 }
 

@@ -9,9 +9,6 @@
 namespace input {
 namespace {
 
-// 2^63: the first double above every int64 value; -2^63 is the lowest int64 itself.
-constexpr double two_to_63 = 9223372036854775808.0;
-
 // Nearest integer, halves to the even one, done by hand so that no rounding mode set
 // elsewhere can change it. `x` is finite and within the int64 range.
 double round_half_even(double x) {
@@ -57,14 +54,20 @@ std::int64_t getDecimalint(const CellValue& amount) {
     return result;
 }
 
-std::int64_t roundkm(const CellValue& km) {
+std::optional<std::int64_t> km_rounded_up(const CellValue& km) {
     if (const auto* whole = std::get_if<std::int64_t>(&km)) return *whole;
     if (const auto* decimal = std::get_if<double>(&km)) {
         const double up = std::ceil(*decimal);
-        assert(up >= -two_to_63 && up < two_to_63 && "validation refuses such kilometres");
+        if (!(up >= -two_to_63 && up < two_to_63)) return std::nullopt;
         return static_cast<std::int64_t>(up);
     }
-    return 0;
+    return std::nullopt;
+}
+
+std::int64_t roundkm(const CellValue& km) {
+    const std::optional<std::int64_t> up = km_rounded_up(km);
+    assert((up.has_value() || !std::holds_alternative<double>(km)) && "validation refuses such kilometres");
+    return up.value_or(0);
 }
 
 std::string write_date(const DateTime& date) {

@@ -10,6 +10,9 @@
 
 namespace input {
 
+// 2^63: the first double above every int64 value; -2^63 is the lowest int64 itself.
+inline constexpr double two_to_63 = 9223372036854775808.0;
+
 // Euros to cents: integers times 100 exactly; decimals times 100 in double precision, the
 // product rounded to the nearest integer with halves to the even one. Writes the debug
 // line "getDecimalInt --> <cents>". The value must be a number that amount_in_cents accepts.
@@ -19,8 +22,13 @@ std::int64_t getDecimalint(const CellValue& amount);
 // is not finite (or the value is no number). Validation uses it to refuse such amounts.
 std::optional<std::int64_t> amount_in_cents(const CellValue& amount);
 
-// Kilometres rounded up to a whole number: 12.1 gives 13, -1.5 gives -1.
+// Kilometres rounded up to a whole number: 12.1 gives 13, -1.5 gives -1. The value must be
+// a number that km_rounded_up accepts.
 std::int64_t roundkm(const CellValue& km);
+
+// The kilometres rounded up, or nullopt when that does not fit a 64-bit integer or the
+// number is not finite (or the value is no number). Validation uses it to refuse them.
+std::optional<std::int64_t> km_rounded_up(const CellValue& km);
 
 // "dd-mm-yyyy" of the date part.
 std::string write_date(const DateTime& date);

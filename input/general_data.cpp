@@ -26,24 +26,7 @@ namespace {
 constexpr std::uint32_t general_column = 3;  // C
 constexpr std::uint32_t last_general_row = 25;
 
-void append_two_digits(std::string& out, int value) {
-    out.push_back(static_cast<char>('0' + (value / 10) % 10));
-    out.push_back(static_cast<char>('0' + value % 10));
-}
-
 }  // namespace
-
-std::string date_text(int year, int month, int day) {
-    std::string text;
-    text.reserve(10);
-    append_two_digits(text, day);
-    text.push_back('-');
-    append_two_digits(text, month);
-    text.push_back('-');
-    append_two_digits(text, year / 100);
-    append_two_digits(text, year % 100);
-    return text;
-}
 
 bool read_general_data(const xlsx::Workbook& workbook, GeneralData& out, std::string& error) {
     for (const GeneralCell& cell : general_cells) out.*cell.member = CellValue{};

@@ -50,9 +50,6 @@ inline constexpr const char* f2028_typetraitement = "0";
 inline constexpr const char* f2029_enkelopgave325 = "0";
 inline constexpr const char* r9010_aantallogbestanden = "3";
 
-// "dd-mm-yyyy" of a calendar date.
-std::string date_text(int year, int month, int day);
-
 // Reads the thirteen cells from the first worksheet. Returns false with a Dutch `error`
 // when the sheet cannot be read.
 bool read_general_data(const xlsx::Workbook& workbook, GeneralData& out, std::string& error);

@@ -80,7 +80,6 @@ bool checked_add(std::int64_t& sum, std::int64_t value) {
 // Where an item of the general part of the document takes its text from.
 enum class General {
     start_tag,
-    end_tag,
     cell,            // value text of a general-sheet cell
     cell_if_filled,  // the same, left out when the cell is not filled
     fixed,           // a text the system supplies
@@ -146,9 +145,6 @@ void append_general_item(std::string& out, const GeneralData& general, const Gen
     switch (item.kind) {
     case General::start_tag:
         append_start_tag(out, item.name);
-        return;
-    case General::end_tag:
-        append_end_tag(out, item.name);
         return;
     case General::cell:
         append_element(out, item.name, input::value_text(general.*item.cell));
@@ -405,6 +401,8 @@ struct AmountLine {
 const AmountLine amount_lines[] = {
     {"rek_f10_2086_openbaargemeenschap %s", &FicheAmounts::rek_f10_2086_openbaargemeenschap},
     {"rek_f10_2088_andervervoermiddel %s", &FicheAmounts::rek_f10_2088_andervervoermiddel},
+    // Not a slip: the debug log's fixed layout repeats the total and, last, the public
+    // transport amount.
     {"rek_f10_2077_totaal %s", &FicheAmounts::rek_f10_2077_totaal},
     {"rek_f10_2077_totaal %s", &FicheAmounts::rek_f10_2077_totaal},
     {"rek_f10_2071_totalevergoeding %s", &FicheAmounts::rek_f10_2071_totalevergoeding},

@@ -39,6 +39,7 @@ constexpr GeneralSlot general_slots[] = {
     {pos_lijn_v0016_postcode, &GeneralData::v0016_postcode},
     {pos_lijn_v0017_gemeente, &GeneralData::v0017_gemeente},
     {pos_lijn_v0024_nationaalnr, &GeneralData::v0024_nationaalnr},
+    // Slot 5 is named after the sequence number but carries the division: the print template reads it so.
     {pos_lijn_f2009_volgnummer, &GeneralData::a1007_division},
 };
 

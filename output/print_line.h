@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "input/cell_value.h"
 #include "input/fiche_row.h"
@@ -11,6 +12,11 @@
 #include "output/declaration.h"
 
 namespace output {
+
+// The print template beside the input workbook, and the print workbook made from it: the
+// input's name with this suffix in place of its extension.
+inline constexpr std::string_view print_template_name = "28110_GEN_PRINT.xlsx";
+inline constexpr std::string_view print_workbook_suffix = "_GEN_PRINT.xlsx";
 
 inline constexpr std::size_t pos_lijn_v0014_naam = 0;
 inline constexpr std::size_t pos_lijn_v0015_adres = 1;

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "input/fiche_row.h"
+
 namespace templates {
 
 // The number format a cell gets, so that what the clerk types has the kind the rules want.
@@ -42,17 +44,17 @@ struct GeneralField {
     EntryRule entry;
 };
 
-// One column of the fiche sheet, in the order the tool reads them.
+// One column of the fiche sheet, in the order the tool reads them. Row 2 holds the
+// column's field identifier, input::fiche_field_ids at the same index.
 struct FicheColumn {
-    const char* title;     // row 1, also the input message's title (at most 32 characters)
-    const char* field_id;  // row 2: the administration's field identifier
-    const char* hint;      // row 3, also the input message
+    const char* title;  // row 1, also the input message's title (at most 32 characters)
+    const char* hint;   // row 3, also the input message
     double width;
     Format format;
     EntryRule entry;
 };
 
 extern const std::array<GeneralField, 13> general_fields;
-extern const std::array<FicheColumn, 25> fiche_columns;
+extern const std::array<FicheColumn, input::maxcols> fiche_columns;
 
 }  // namespace templates

@@ -186,9 +186,9 @@ void write_fiche_sheet(lxw_worksheet* sheet, const Formats& f, const FillIn* exa
         const auto col = static_cast<lxw_col_t>(i);
         out += worksheet_set_column(sheet, col, col, column.width, f.column[static_cast<int>(column.format)]);
         out += worksheet_write_string(sheet, 0, col, column.title, f.title);
-        out += worksheet_write_string(sheet, 1, col, column.field_id, f.field_id);
+        out += worksheet_write_string(sheet, 1, col, std::string(input::fiche_field_ids[i]).c_str(), f.field_id);
         out += worksheet_write_string(sheet, 2, col, column.hint, f.column_hint);
-        out += add_entry_check(sheet, first_data_row - 1, last_formatted_row - 1, col, column.entry, column.title,
+        out += add_entry_check(sheet, input::first_data_row - 1, last_formatted_row - 1, col, column.entry, column.title,
                                column.hint);
     }
     worksheet_freeze_panes(sheet, 3, 0);

@@ -13,8 +13,7 @@ namespace templates {
 
 inline constexpr char input_template_name[] = "Fiche28110_template.xlsx";
 
-// The data rows of the fiche sheet that get formats and entry checks.
-inline constexpr int first_data_row = 4;
+// The fiche sheet's data rows from input::first_data_row to this one get formats and entry checks.
 inline constexpr int last_formatted_row = 1003;
 
 struct Date {

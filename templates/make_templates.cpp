@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = argv[1];
     if (!templates::write_input_template(folder / templates::input_template_name) ||
-        !templates::write_print_template(folder / templates::print_template_name)) {
+        !templates::write_print_template(folder / output::print_template_name)) {
         std::fprintf(stderr, "make_templates: kan de sjablonen niet schrijven in %s\n", argv[1]);
         return 1;
     }

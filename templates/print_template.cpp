@@ -3,11 +3,12 @@
 #include <string>
 
 #include "templates/workbook_file.h"
+#include "xlsx/references.h"
 
 namespace templates {
 
 // In slot order: slot 0 goes into column A of a print line, slot 33 into column AH.
-const std::array<PrintField, 34> print_fields{{
+const std::array<PrintField, output::lijn_slots> print_fields{{
     {"werkgever_naam", "Naam van de werkgever (Algemeen C9), zoals ingevuld."},
     {"werkgever_adres", "Adres van de werkgever (Algemeen C10)."},
     {"werkgever_postcode", "Postcode van de werkgever (Algemeen C11)."},
@@ -45,17 +46,6 @@ const std::array<PrintField, 34> print_fields{{
     {"totaal_vervoer", "Openbaar vervoer plus ander vervoermiddel (Q + R) in euro; leeg als dat 0 is."},
 }};
 
-namespace {
-
-// "A" .. "Z", "AA" .. "AH": the column of a slot on the first sheet.
-std::string column_letters(std::size_t index) {
-    std::string letters;
-    for (std::size_t n = index + 1; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), char('A' + (n - 1) % 26));
-    return letters;
-}
-
-}  // namespace
-
 bool write_print_template(const std::filesystem::path& path) {
     lxw_workbook* wb = new_workbook(path);
     if (!wb) return false;
@@ -88,7 +78,10 @@ bool write_print_template(const std::filesystem::path& path) {
     for (std::size_t slot = 0; slot < print_fields.size(); ++slot) {
         const auto row = static_cast<lxw_row_t>(slot + 1);
         check(worksheet_write_number(help, row, 0, static_cast<double>(slot), nullptr));
-        check(worksheet_write_string(help, row, 1, column_letters(slot).c_str(), nullptr));
+        // "A" .. "AH": the column of the slot on the first sheet.
+        std::string letters;
+        xlsx::append_column_name(letters, static_cast<std::uint32_t>(slot + 1));
+        check(worksheet_write_string(help, row, 1, letters.c_str(), nullptr));
         check(worksheet_write_string(help, row, 2, print_fields[slot].name, nullptr));
         check(worksheet_write_string(help, row, 3, print_fields[slot].holds, nullptr));
     }

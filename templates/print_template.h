@@ -6,9 +6,9 @@
 #include <array>
 #include <filesystem>
 
-namespace templates {
+#include "output/print_line.h"
 
-inline constexpr char print_template_name[] = "28110_GEN_PRINT.xlsx";
+namespace templates {
 
 // One slot of the print line: its merge-field name (no blanks, for the mail merge) and
 // what it holds.
@@ -17,7 +17,7 @@ struct PrintField {
     const char* holds;
 };
 
-extern const std::array<PrintField, 34> print_fields;
+extern const std::array<PrintField, output::lijn_slots> print_fields;
 
 // False when the file cannot be written.
 bool write_print_template(const std::filesystem::path& path);

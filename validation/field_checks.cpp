@@ -18,15 +18,11 @@ void debug_field(std::string_view field_id, const input::CellValue& value) {
     settings::debug_line("value --> %s", input::value_text(value));
 }
 
-// The row walk passes each cell with its own column index and the table's own identifier,
-// so the line at that index is found without comparing texts; the search is for any other
-// caller.
+// The row walk passes each cell with its own column index, so the line at that index is the
+// one; the search is for any other caller.
 const RuleSet* fiche_rules(Coordinate coordinate, std::string_view field_id) {
-    if (coordinate.index < schema_28110.size()) {
-        const FicheField& line = schema_28110[coordinate.index];
-        const bool same_view = line.field_id.data() == field_id.data() && line.field_id.size() == field_id.size();
-        if (same_view || line.field_id == field_id) return &line.rules;
-    }
+    if (coordinate.index < schema_28110.size() && schema_28110[coordinate.index].field_id == field_id)
+        return &schema_28110[coordinate.index].rules;
     return find_28110_rules(field_id);
 }
 

@@ -15,9 +15,6 @@ namespace {
 
 using input::CellValue;
 
-// 2^63: the first double above every int64 value.
-constexpr double two_to_63 = 9223372036854775808.0;
-
 struct CompiledPattern {
     std::string_view text;
     std::unique_ptr<RE2> regex;
@@ -62,7 +59,7 @@ const char* type_message(ValueType type) {
 
 // A double that an int64 holds exactly.
 bool is_whole(double number) {
-    return number >= -two_to_63 && number < two_to_63 && std::trunc(number) == number;
+    return number >= -input::two_to_63 && number < input::two_to_63 && std::trunc(number) == number;
 }
 
 // Exact comparison of an integer with a double: no rounding of large integers.
@@ -113,9 +110,7 @@ const char* limit_message(NumberLimit limit, const CellValue& value) {
             if (has_type(ValueType::number, value) && !input::amount_in_cents(value)) return "bedrag te groot";
             break;
         case NumberLimit::kilometres:
-            if (decimal == nullptr) break;
-            if (const double up = std::ceil(*decimal); !(up >= -two_to_63 && up < two_to_63))
-                return "aantal km te groot";
+            if (decimal != nullptr && !input::km_rounded_up(value)) return "aantal km te groot";
             break;
     }
     return nullptr;

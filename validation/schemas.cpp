@@ -26,6 +26,7 @@ constexpr AllowedValue zero_or_one[] = {0.0, 1.0};
 
 constexpr GeneralValue cell(input::CellValue GeneralData::*member) { return {.cell = member}; }
 constexpr GeneralValue fixed(const char* text) { return {.fixed = text}; }
+constexpr std::string_view id(std::size_t pos) { return input::fiche_field_ids[pos]; }
 constexpr GeneralValue run_date() { return {.text = &GeneralData::v0011_aanmaakdatum}; }
 
 }  // namespace
@@ -53,32 +54,32 @@ const std::array<GeneralField, 17> schema_algemeen = {{
 }};
 
 const std::array<FicheField, input::maxcols> schema_28110 = {{
-    // index field identifier                          type    nullable min  max  allowed      regex         limit
-    /*  0 A */ {"f2011_nationaalnr",                  {any,    true,    11,  11,  {},          digits,       no_limit}},
-    /*  1 B */ {"f2013_naam",                         {string, false,   1,   41,  {},          {},           no_limit}},
-    /*  2 C */ {"f2114_voornamen",                    {string, false,   1,   15,  {},          {},           no_limit}},
-    /*  3 D */ {"f2015_adres",                        {string, false,   1,   200, {},          {},           no_limit}},
-    /*  4 E */ {"f2016_postcodebelgisch",             {number, true,    4,   4,   {},          digits,       no_limit}},
-    /*  5 F */ {"f2017_gemeente",                     {string, false,   1,   27,  {},          {},           no_limit}},
-    /*  6 G */ {"f2018_landwoonplaats",               {number, false,   1,   5,   {},          digits,       no_limit}},
-    /*  7 H */ {"f2012_geboortedatum",                {date,   true,    10,  10,  {},          date_text,    no_limit}},
-    /*  8 I */ {"f2105_birthplace",                   {string, true,    1,   27,  {},          {},           no_limit}},
-    /*  9 J */ {"f2112_buitenlandspostnummer",        {string, true,    1,   12,  {},          {},           no_limit}},
-    /* 10 K */ {"f10_2109_fiscaalidentificat",        {any,    true,    1,   20,  {},          {},           no_limit}},
-    /* 11 L */ {"f10_2055_datumvanindienstt",         {date,   true,    10,  10,  {},          date_text,    no_limit}},
-    /* 12 M */ {"f10_2056_datumvanvertrek",           {date,   true,    10,  10,  {},          date_text,    no_limit}},
-    /* 13 N */ {"f10_2041_overheidspersoneel",        {number, true,    1,   1,   zero_or_one, {},           no_limit}},
-    /* 14 O */ {"f10_2058_km",                        {number, true,    1,   4,   {},          {},           kilometres}},
-    /* 15 P */ {"f10_2071_totalevergoeding",          {number, true,    1,   13,  {},          digits,       amount}},
-    /* 16 Q */ {"f10_2086_openbaargemeenschap",       {number, true,    1,   13,  {},          digits,       amount}},
-    /* 17 R */ {"f10_2088_andervervoermiddel",        {number, true,    1,   13,  {},          digits,       amount}},
-    /* 18 S */ {"f10_2060_gewonebezoldiginge",        {number, true,    1,   13,  {},          digits,       amount}},
-    /* 19 T */ {"f10_2074_bedrijfsvoorheffing",       {number, true,    1,   13,  {},          digits,       amount}},
-    /* 20 U */ {"f10_2099_aard",                      {string, true,    1,   12,  {},          aard_letters, no_limit}},
-    /* 21 V */ {"f10_2076_voordelenaardbedrag",       {number, true,    1,   13,  {},          digits,       amount}},
-    /* 22 W */ {"f10_2078_compensationamountwithoutstandards", {number, true, 1, 13, {},        digits,       amount}},
-    /* 23 X */ {"f10_2201_compensationwithdocuments", {number, true,    1,   13,  {},          digits,       amount}},
-    /* 24 Y */ {"f10_2200_compensationwithstandards", {number, true,    1,   13,  {},          digits,       amount}},
+    // index field identifier, by position                     type    nullable min  max  allowed      regex         limit
+    /*  0 A */ {id(input::pos_f2011_nationaalnr),                  {any,    true,    11,  11,  {},          digits,       no_limit}},
+    /*  1 B */ {id(input::pos_f2013_naam),                         {string, false,   1,   41,  {},          {},           no_limit}},
+    /*  2 C */ {id(input::pos_f2114_voornamen),                    {string, false,   1,   15,  {},          {},           no_limit}},
+    /*  3 D */ {id(input::pos_f2015_adres),                        {string, false,   1,   200, {},          {},           no_limit}},
+    /*  4 E */ {id(input::pos_f2016_postcodebelgisch),             {number, true,    4,   4,   {},          digits,       no_limit}},
+    /*  5 F */ {id(input::pos_f2017_gemeente),                     {string, false,   1,   27,  {},          {},           no_limit}},
+    /*  6 G */ {id(input::pos_f2018_landwoonplaats),               {number, false,   1,   5,   {},          digits,       no_limit}},
+    /*  7 H */ {id(input::pos_f2012_geboortedatum),                {date,   true,    10,  10,  {},          date_text,    no_limit}},
+    /*  8 I */ {id(input::pos_f2105_birthplace),                   {string, true,    1,   27,  {},          {},           no_limit}},
+    /*  9 J */ {id(input::pos_f2112_buitenlandspostnummer),        {string, true,    1,   12,  {},          {},           no_limit}},
+    /* 10 K */ {id(input::pos_f10_2109_fiscaalidentificat),        {any,    true,    1,   20,  {},          {},           no_limit}},
+    /* 11 L */ {id(input::pos_f10_2055_datumvanindienstt),         {date,   true,    10,  10,  {},          date_text,    no_limit}},
+    /* 12 M */ {id(input::pos_f10_2056_datumvanvertrek),           {date,   true,    10,  10,  {},          date_text,    no_limit}},
+    /* 13 N */ {id(input::pos_f10_2041_overheidspersoneel),        {number, true,    1,   1,   zero_or_one, {},           no_limit}},
+    /* 14 O */ {id(input::pos_f10_2058_km),                        {number, true,    1,   4,   {},          {},           kilometres}},
+    /* 15 P */ {id(input::pos_f10_2071_totalevergoeding),          {number, true,    1,   13,  {},          digits,       amount}},
+    /* 16 Q */ {id(input::pos_f10_2086_openbaargemeenschap),       {number, true,    1,   13,  {},          digits,       amount}},
+    /* 17 R */ {id(input::pos_f10_2088_andervervoermiddel),        {number, true,    1,   13,  {},          digits,       amount}},
+    /* 18 S */ {id(input::pos_f10_2060_gewonebezoldiginge),        {number, true,    1,   13,  {},          digits,       amount}},
+    /* 19 T */ {id(input::pos_f10_2074_bedrijfsvoorheffing),       {number, true,    1,   13,  {},          digits,       amount}},
+    /* 20 U */ {id(input::pos_f10_2099_aard),                      {string, true,    1,   12,  {},          aard_letters, no_limit}},
+    /* 21 V */ {id(input::pos_f10_2076_voordelenaardbedrag),       {number, true,    1,   13,  {},          digits,       amount}},
+    /* 22 W */ {id(input::pos_f10_2078_compensationamountwithoutstandards), {number, true, 1, 13, {}, digits, amount}},
+    /* 23 X */ {id(input::pos_f10_2201_compensationwithdocuments), {number, true,    1,   13,  {},          digits,       amount}},
+    /* 24 Y */ {id(input::pos_f10_2200_compensationwithstandards), {number, true,    1,   13,  {},          digits,       amount}},
 }};
 // clang-format on
 

@@ -6,6 +6,9 @@
 #include <type_traits>
 #include <variant>
 
+#include "xlsx/references.h"
+#include "xlsx/text.h"
+
 namespace xlsx::append {
 namespace {
 
@@ -64,10 +67,7 @@ void close_tag(std::string& out, std::string_view prefix, std::string_view name)
 
 // The reference "AH12" of a cell, without allocating.
 void append_reference(std::string& out, std::uint32_t column, std::string_view row_digits) {
-    char letters[4];
-    int count = 0;
-    for (; column > 0; column = (column - 1) / 26) letters[count++] = static_cast<char>('A' + (column - 1) % 26);
-    while (count > 0) out.push_back(letters[--count]);
+    append_column_name(out, column);
     out.append(row_digits);
 }
 
@@ -97,8 +97,6 @@ void append_value_cell(std::string& out, std::string_view prefix, std::uint32_t 
     close_tag(out, prefix, "c");
 }
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 void append_text_cell(std::string& out, std::string_view prefix, std::uint32_t column, std::string_view row_digits,
                       std::string_view text) {
     append_cell_start(out, prefix, column, row_digits, "inlineStr");
@@ -106,7 +104,7 @@ void append_text_cell(std::string& out, std::string_view prefix, std::uint32_t c
     out.push_back('>');
     open_tag(out, prefix, "t");
     // Blanks at either end are kept only when the text says so.
-    if (!text.empty() && (blank(text.front()) || blank(text.back()))) out.append(" xml:space=\"preserve\"");
+    if (!text.empty() && (is_blank(text.front()) || is_blank(text.back()))) out.append(" xml:space=\"preserve\"");
     out.push_back('>');
     append_cell_text(out, text);
     close_tag(out, prefix, "t");
@@ -159,16 +157,6 @@ bool append_cell(std::string& out, std::string_view prefix, std::uint32_t column
 }
 
 }  // namespace
-
-std::string column_letters(std::uint32_t column) {
-    std::string letters;
-    while (column > 0) {
-        const std::uint32_t digit = (column - 1) % 26;
-        letters.insert(letters.begin(), static_cast<char>('A' + digit));
-        column = (column - 1) / 26;
-    }
-    return letters;
-}
 
 std::uint32_t append_row_xml(std::string& out, std::string_view prefix, std::uint32_t row,
                              std::span<const CellValue> values) {

@@ -11,8 +11,6 @@
 
 namespace xlsx::append {
 
-// Column letters of a 1-based column number: 1 is "A", 34 is "AH".
-std::string column_letters(std::uint32_t column);
 
 // Appends `<row r="row">` and its cells to `out`; values[0] goes to column A. Returns the
 // highest column that got a cell, 0 when none did (every value empty).

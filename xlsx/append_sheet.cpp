@@ -3,29 +3,20 @@
 #include <expat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <memory>
 
 #include "xlsx/append_cells.h"
 #include "xlsx/append_package.h"
-#include "xlsx/text_escapes.h"
+#include "xlsx/references.h"
+#include "xlsx/text.h"
 
 namespace xlsx::append {
 namespace {
 
-
 std::string_view local_name(std::string_view name) {
     const std::size_t colon = name.rfind(':');
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // UTF-16 text (without its byte-order mark) as UTF-8; false on a lone surrogate.
@@ -57,17 +48,10 @@ bool utf16_to_utf8(std::string_view bytes, bool big_endian, std::string& out) {
 // Brings the part to UTF-8. A UTF-16 part is converted and its declaration made to say
 // UTF-8, because the rows we write are UTF-8 and must match the rest of the part.
 bool to_utf8(std::string& part, std::string_view part_name, std::string& error) {
-    const auto starts = [&](std::string_view bytes) { return part.compare(0, bytes.size(), bytes) == 0; };
-    std::optional<bool> utf16_big_endian;
-    std::size_t skip = 0;
-    if (starts("\xFF\xFE")) utf16_big_endian = false, skip = 2;
-    else if (starts("\xFE\xFF")) utf16_big_endian = true, skip = 2;
-    else if (starts(std::string_view("<\0?\0", 4))) utf16_big_endian = false;
-    else if (starts(std::string_view("\0<\0?", 4))) utf16_big_endian = true;
-
-    if (utf16_big_endian) {
+    const std::optional<Utf16Start> utf16 = utf16_start(part);
+    if (utf16) {
         std::string converted;
-        if (!utf16_to_utf8(std::string_view(part).substr(skip), *utf16_big_endian, converted)) {
+        if (!utf16_to_utf8(std::string_view(part).substr(utf16->mark_size), utf16->big_endian, converted)) {
             error = damaged_template("werkblad \"" + std::string(part_name) + "\" heeft ongeldige UTF-16-tekst");
             return false;
         }
@@ -81,12 +65,12 @@ bool to_utf8(std::string& part, std::string_view part_name, std::string& error) 
     if (end == std::string::npos) return true;  // the parser will report it
     const auto span = attribute_span(std::string_view(part).substr(bom, end - bom), "encoding");
     if (!span) return true;
-    const std::string declared = lower(std::string_view(part).substr(bom + span->first, span->second));
-    if (utf16_big_endian && (declared == "utf-16" || declared == "utf-16le" || declared == "utf-16be")) {
+    const std::string declared = ascii_lower(std::string_view(part).substr(bom + span->first, span->second));
+    if (utf16 && (declared == "utf-16" || declared == "utf-16le" || declared == "utf-16be")) {
         part.replace(bom + span->first, span->second, "UTF-8");
         return true;
     }
-    if (!utf16_big_endian && (declared == "utf-8" || declared == "us-ascii" || declared == "ascii"))
+    if (!utf16 && (declared == "utf-8" || declared == "us-ascii" || declared == "ascii"))
         return true;
     error = "Het printsjabloon gebruikt een tekencodering die niet ondersteund wordt (" + declared +
             ") in werkblad \"" + std::string(part_name) + "\".";
@@ -115,19 +99,11 @@ void stop(Scan& scan, std::string what) {
     XML_StopParser(scan.parser, XML_FALSE);
 }
 
-std::optional<std::uint32_t> row_number(const XML_Char** attributes) {
-    for (const XML_Char** a = attributes; a[0] != nullptr; a += 2) {
-        if (std::string_view(a[0]) != "r") continue;
-        const std::string_view digits(a[1]);
-        if (digits.empty() || digits.size() > 7) return 0;
-        std::uint32_t number = 0;
-        for (char c : digits) {
-            if (c < '0' || c > '9') return 0;
-            number = number * 10 + static_cast<std::uint32_t>(c - '0');
-        }
-        return number;
-    }
-    return std::nullopt;
+// The value of a row's r attribute, or nullptr when it has none.
+const XML_Char* row_reference(const XML_Char** attributes) {
+    for (const XML_Char** a = attributes; a[0] != nullptr; a += 2)
+        if (std::string_view(a[0]) == "r") return a[1];
+    return nullptr;
 }
 
 void XMLCALL on_start(void* data, const XML_Char* name, const XML_Char** attributes) {
@@ -156,10 +132,10 @@ void XMLCALL on_start(void* data, const XML_Char* name, const XML_Char** attribu
         layout.insert_at = at + size;
         scan.sheet_data_begin = at;
     } else if (scan.depth == 3 && scan.in_sheet_data && local == "row") {
-        const std::optional<std::uint32_t> given = row_number(attributes);
-        const std::uint32_t number = given ? *given : scan.previous_row + 1;
-        if (number == 0 || number > max_sheet_row)
-            return stop(scan, "het werkblad heeft een ongeldig rijnummer");
+        const XML_Char* given = row_reference(attributes);
+        const std::optional<std::uint32_t> parsed = given ? parse_row(given) : scan.previous_row + 1;
+        if (!parsed || *parsed > max_sheet_row) return stop(scan, "het werkblad heeft een ongeldig rijnummer");
+        const std::uint32_t number = *parsed;
         if (number <= scan.previous_row)
             return stop(scan, "de rijen van het werkblad staan niet in oplopende volgorde");
         scan.previous_row = number;
@@ -208,46 +184,20 @@ void XMLCALL refuse_doctype(void* data, const XML_Char*, const XML_Char*, const 
     stop(*static_cast<Scan*>(data), "het werkblad bevat een DOCTYPE");
 }
 
-struct CellPosition {
-    std::uint32_t column = 0;
-    std::uint32_t row = 0;
-};
-
-// "B2" or "$B$2"; nothing for anything else.
-std::optional<CellPosition> parse_reference(std::string_view text) {
-    CellPosition position;
-    std::size_t i = 0;
-    if (i < text.size() && text[i] == '$') ++i;
-    const std::size_t letters_begin = i;
-    while (i < text.size() && text[i] >= 'A' && text[i] <= 'Z' && i - letters_begin < 3)
-        position.column = position.column * 26 + static_cast<std::uint32_t>(text[i++] - 'A' + 1);
-    if (i == letters_begin) return std::nullopt;
-    if (i < text.size() && text[i] == '$') ++i;
-    const std::size_t digits_begin = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - digits_begin < 7)
-        position.row = position.row * 10 + static_cast<std::uint32_t>(text[i++] - '0');
-    if (i == digits_begin || i != text.size()) return std::nullopt;
-    if (position.column == 0 || position.column > max_sheet_column || position.row == 0 ||
-        position.row > max_sheet_row)
-        return std::nullopt;
-    return position;
-}
-
 // The template's range grown to take in the new cells, which start in column A.
 std::string widened_dimension(std::string_view old_ref, std::uint32_t first_new_row, const AddedRows& added) {
-    CellPosition top_left{1, first_new_row};
-    CellPosition bottom_right{0, 0};
+    CellPosition top_left{.row = first_new_row, .column = 1};
+    CellPosition bottom_right{.row = 0, .column = 0};
     const std::size_t colon = old_ref.find(':');
     const auto first = parse_reference(old_ref.substr(0, colon));
     const auto second = colon == std::string_view::npos ? first : parse_reference(old_ref.substr(colon + 1));
     if (first && second) {
-        top_left = {std::min(first->column, 1u), std::min(first->row, first_new_row)};
+        top_left = {.row = std::min(first->row, first_new_row), .column = std::min(first->column, 1u)};
         bottom_right = *second;
     }
     bottom_right.column = std::max(bottom_right.column, added.last_column);
     bottom_right.row = std::max(bottom_right.row, added.last_row_with_cell);
-    return column_letters(top_left.column) + std::to_string(top_left.row) + ":" +
-           column_letters(bottom_right.column) + std::to_string(bottom_right.row);
+    return cell_name(top_left.row, top_left.column) + ":" + cell_name(bottom_right.row, bottom_right.column);
 }
 
 }  // namespace

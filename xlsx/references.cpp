@@ -38,6 +38,19 @@ std::optional<CellPosition> parse_cell_position(std::string_view text) {
     return CellPosition{*row, *column};
 }
 
+std::optional<CellPosition> parse_reference(std::string_view text) {
+    if (!text.empty() && text.front() == '$') text.remove_prefix(1);
+    const auto first_digit = std::find_if(text.begin(), text.end(),
+                                          [](char c) { return c >= '0' && c <= '9'; });
+    const auto split = static_cast<std::size_t>(first_digit - text.begin());
+    std::string_view letters = text.substr(0, split);
+    if (!letters.empty() && letters.back() == '$') letters.remove_suffix(1);
+    const auto column = parse_column(letters);
+    const auto row = parse_row(text.substr(split));
+    if (!column || !row) return std::nullopt;
+    return CellPosition{*row, *column};
+}
+
 void append_column_name(std::string& out, std::uint32_t column) {
     char letters[8];
     int count = 0;

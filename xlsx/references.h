@@ -24,6 +24,9 @@ std::optional<std::uint32_t> parse_row(std::string_view digits);
 // bounds.
 std::optional<CellPosition> parse_cell_position(std::string_view text);
 
+// The same, where either part may be fixed with a "$" before it: "B3", "$B$3", "B$3".
+std::optional<CellPosition> parse_reference(std::string_view text);
+
 // Appends the letters of `column` (1 gives "A").
 void append_column_name(std::string& out, std::uint32_t column);
 

@@ -4,6 +4,7 @@
 
 #include "xlsx/limits.h"
 #include "xlsx/messages.h"
+#include "xlsx/text.h"
 #include "xlsx/xml_parser.h"
 
 namespace xlsx {
@@ -41,13 +42,6 @@ private:
     std::vector<Relationship>& out_;
     XmlParser* parser_ = nullptr;
 };
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // A few writers percent-encode blanks and other characters in their targets.
 std::string percent_decoded(std::string_view text) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "xlsx/text.h"
+
 namespace xlsx {
 namespace {
 
@@ -42,8 +44,6 @@ constexpr std::array<bool, 256> name_chars = [] {
     return chars;
 }();
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 std::uint8_t byte(std::string_view bytes, std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); }
 
 enum class Check { ok, incomplete, refused };
@@ -72,29 +72,6 @@ Check utf8_character(std::string_view bytes, std::size_t at, std::size_t& length
 bool xml_character(std::uint32_t code) {
     return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
            (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
-}
-
-std::size_t encode_utf8(std::uint32_t code, char* out) {
-    if (code < 0x80) {
-        out[0] = static_cast<char>(code);
-        return 1;
-    }
-    if (code < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (code >> 6));
-        out[1] = static_cast<char>(0x80 | (code & 0x3F));
-        return 2;
-    }
-    if (code < 0x10000) {
-        out[0] = static_cast<char>(0xE0 | (code >> 12));
-        out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (code & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | (code >> 18));
-    out[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (code & 0x3F));
-    return 4;
 }
 
 // A name "local" or "prefix:local" at `at`, made of ASCII name characters.
@@ -170,39 +147,47 @@ SheetScanner::Step SheetScanner::scan(char* writable, std::size_t size, bool las
 SheetScanner::Token SheetScanner::start_tag(char* writable, std::string_view bytes, std::size_t& at) {
     std::size_t p = at + 1;
     std::string_view prefix, local;
-    Check check = read_name(bytes, p, prefix, local);
+    const Check check = read_name(bytes, p, prefix, local);
     if (check != Check::ok) return check == Check::incomplete ? Token::incomplete : Token::unsupported;
     const std::string_view name = bytes.substr(at + 1, p - at - 1);
-
-    attributes_.clear();
     bool empty = false;
+    if (const Token token = read_attributes(bytes, p, empty); token != Token::done) return token;
+    if (!check_attributes(prefix)) return Token::unsupported;
+    at = p;
+    deliver_start(writable, bytes, name, local, empty);
+    return Token::done;
+}
+
+// The attributes up to and past the tag's ">" or "/>", into attributes_; `p` ends after it.
+SheetScanner::Token SheetScanner::read_attributes(std::string_view bytes, std::size_t& p, bool& empty) {
+    attributes_.clear();
     for (;;) {
         const std::size_t before = p;
-        while (p < bytes.size() && blank(bytes[p])) ++p;
+        while (p < bytes.size() && is_blank(bytes[p])) ++p;
         if (p >= bytes.size()) return Token::incomplete;
         if (bytes[p] == '>') {
             ++p;
-            break;
+            return Token::done;
         }
         if (bytes[p] == '/') {
             if (p + 1 >= bytes.size()) return Token::incomplete;
             if (bytes[p + 1] != '>') return Token::unsupported;
             p += 2;
             empty = true;
-            break;
+            return Token::done;
         }
         if (p == before) return Token::unsupported;  // attributes are set apart by blanks
         Attribute attribute;
-        check = read_name(bytes, p, attribute.prefix, attribute.local);
+        Check check = read_name(bytes, p, attribute.prefix, attribute.local);
         if (check != Check::ok) return check == Check::incomplete ? Token::incomplete : Token::unsupported;
         // A namespace declaration inside the sheet data changes what prefixes mean.
         if (attribute.prefix == "xmlns" || (attribute.prefix.empty() && attribute.local == "xmlns"))
             return Token::unsupported;
-        while (p < bytes.size() && blank(bytes[p])) ++p;
+        while (p < bytes.size() && is_blank(bytes[p])) ++p;
         if (p >= bytes.size()) return Token::incomplete;
         if (bytes[p] != '=') return Token::unsupported;
         ++p;
-        while (p < bytes.size() && blank(bytes[p])) ++p;
+        while (p < bytes.size() && is_blank(bytes[p])) ++p;
         if (p >= bytes.size()) return Token::incomplete;
         const char quote = bytes[p];
         if (quote != '"' && quote != '\'') return Token::unsupported;
@@ -226,27 +211,32 @@ SheetScanner::Token SheetScanner::start_tag(char* writable, std::string_view byt
         ++p;
         attributes_.push_back(attribute);
     }
+}
 
+// What expat would refuse in a whole tag: a prefix not bound, two attributes with the same
+// namespace and local name, or one element too deep.
+bool SheetScanner::check_attributes(std::string_view element_prefix) const {
     std::string_view uri;
-    if (!prefix.empty() && !bound(prefix, uri)) return Token::unsupported;
-    // Two attributes with the same namespace and local name make the tag ill-formed.
-    if (!attributes_.empty() && !attributes_[0].prefix.empty() && !bound(attributes_[0].prefix, uri))
-        return Token::unsupported;
+    if (!element_prefix.empty() && !bound(element_prefix, uri)) return false;
+    if (!attributes_.empty() && !attributes_[0].prefix.empty() && !bound(attributes_[0].prefix, uri)) return false;
     for (std::size_t i = 1; i < attributes_.size(); ++i) {
         std::string_view uri_i;
-        if (!attributes_[i].prefix.empty() && !bound(attributes_[i].prefix, uri_i)) return Token::unsupported;
+        if (!attributes_[i].prefix.empty() && !bound(attributes_[i].prefix, uri_i)) return false;
         for (std::size_t j = 0; j < i; ++j) {
             if (attributes_[j].local != attributes_[i].local) continue;
             std::string_view uri_j;
             if (!attributes_[j].prefix.empty()) bound(attributes_[j].prefix, uri_j);
-            if (uri_i == uri_j) return Token::unsupported;
+            if (uri_i == uri_j) return false;
         }
     }
-    if (static_cast<int>(depth_) + 1 > depth_left_) return Token::unsupported;
+    return static_cast<int>(depth_) + 1 <= depth_left_;
+}
 
-    // Expat's layout: NUL-terminated name and value pairs, then a null pointer. The tag is
-    // whole and accepted, so the byte after each name ("=" or a blank) and each closing
-    // quote can become the NUL: nothing reads them again.
+// Hands the accepted tag to the handler in expat's layout: NUL-terminated name and value
+// pairs, then a null pointer. The tag is whole, so the byte after each name ("=" or a
+// blank) and each closing quote can become the NUL: nothing reads them again.
+void SheetScanner::deliver_start(char* writable, std::string_view bytes, std::string_view name,
+                                 std::string_view local, bool empty) {
     attribute_list_.clear();
     for (const Attribute& attribute : attributes_) {
         writable[attribute.local.data() + attribute.local.size() - bytes.data()] = '\0';
@@ -256,7 +246,6 @@ SheetScanner::Token SheetScanner::start_tag(char* writable, std::string_view byt
     }
     attribute_list_.push_back(nullptr);
 
-    at = p;
     if (depth_ == open_.size()) open_.emplace_back();
     open_[depth_++].assign(name);
     handler_.start(local, attribute_list_.data());
@@ -266,7 +255,6 @@ SheetScanner::Token SheetScanner::start_tag(char* writable, std::string_view byt
     } else if (empty) {
         --depth_;
     }
-    return Token::done;
 }
 
 SheetScanner::Token SheetScanner::end_tag(std::string_view bytes, std::size_t& at, bool& sheet_data_end) {
@@ -275,7 +263,7 @@ SheetScanner::Token SheetScanner::end_tag(std::string_view bytes, std::size_t& a
     const Check check = read_name(bytes, p, prefix, local);
     if (check != Check::ok) return check == Check::incomplete ? Token::incomplete : Token::unsupported;
     const std::string_view name = bytes.substr(at + 2, p - at - 2);
-    while (p < bytes.size() && blank(bytes[p])) ++p;
+    while (p < bytes.size() && is_blank(bytes[p])) ++p;
     if (p >= bytes.size()) return Token::incomplete;
     if (bytes[p] != '>') return Token::unsupported;
     if (depth_ == 0) {

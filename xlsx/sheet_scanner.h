@@ -48,7 +48,12 @@ private:
     };
     enum class Token { done, incomplete, unsupported };
 
+    // A start tag in three steps: its attributes read, checked as expat would, then handed on.
     Token start_tag(char* writable, std::string_view bytes, std::size_t& at);
+    Token read_attributes(std::string_view bytes, std::size_t& p, bool& empty);
+    bool check_attributes(std::string_view element_prefix) const;
+    void deliver_start(char* writable, std::string_view bytes, std::string_view name, std::string_view local,
+                       bool empty);
     Token end_tag(std::string_view bytes, std::size_t& at, bool& sheet_data_end);
     Token text(std::string_view bytes, std::size_t& at, bool last);
     Token reference(std::string_view bytes, std::size_t& at);

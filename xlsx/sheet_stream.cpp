@@ -21,6 +21,7 @@
 #include "xlsx/messages.h"
 #include "xlsx/references.h"
 #include "xlsx/sheet_scanner.h"
+#include "xlsx/text.h"
 #include "xlsx/text_escapes.h"
 #include "xlsx/workbook.h"
 #include "xlsx/workbook_data.h"
@@ -48,13 +49,6 @@ std::optional<CellType> parse_cell_type(const XML_Char* text) {
     for (const TypeName& entry : cell_types)
         if (entry.name == text) return entry.type;
     return std::nullopt;
-}
-
-std::string_view trim(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
 }
 
 void set_text(CellValue& value, std::string_view text) {
@@ -103,25 +97,52 @@ enum class Phase {
     expat,  // expat: the rest of the part, or all of it when the scanner gave up
 };
 
-// The bytes of a part in a byte order mark or in expat's sniffing of "<?" that expat
-// reads as UTF-16: such a part never reaches the scanner, which takes UTF-8 only.
-bool starts_as_utf16(std::string_view bytes) {
-    const auto starts = [&](std::string_view head) { return bytes.substr(0, head.size()) == head; };
-    return starts("\xFE\xFF") || starts("\xFF\xFE") || starts(std::string_view("\0<", 2)) ||
-           starts(std::string_view("<\0", 2));
-}
-
 bool is_utf8_name(std::string_view encoding) {
     constexpr std::string_view utf8 = "utf-8";
     return std::equal(encoding.begin(), encoding.end(), utf8.begin(), utf8.end(),
-                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
+                      [](char a, char b) { return ascii_lower(a) == b; });
 }
 
 constexpr std::string_view sheet_data_tag = "sheetData";
 
 }  // namespace
 
-struct SheetStreamState final : XmlHandler {
+// Where the reading of one pass over the part stands. Reading the part again under expat
+// starts a fresh pass by assigning a fresh cursor, so a field added here is reset with the
+// others.
+struct PartCursor {
+    bool input_done = false;  // the part's last byte was read
+    bool last_given = false;  // expat was told that no more input follows
+    bool suspended = false;
+    // The unread bytes are window[window_begin, window_end) (see SheetStreamState::window).
+    std::size_t window_begin = 0;
+    std::size_t window_end = 0;
+    std::uint64_t window_offset = 0;  // offset in the part of window[0]
+    bool pause = false;               // a row is ready or the part failed: the scanner stops
+
+    // Where we are.
+    bool in_sheet_data = false;
+    bool in_row = false;
+    bool in_cell = false;
+    bool row_number_given = false;
+    std::uint32_t previous_row = 0;
+    std::uint32_t row_number = 0;
+    std::uint32_t column = 0;
+    std::size_t cell_count = 0;
+    int phonetic_depth = 0;
+    std::string* collecting = nullptr;
+
+    std::unordered_map<std::uint32_t, SharedFormula> shared_formulas;
+    std::uint64_t shared_formula_bytes = 0;
+
+    // Cell text given out: in the row being read and in the whole sheet. A shared string or
+    // formula in many cells multiplies its text; these keep a small file from filling the
+    // memory with one row, or the time with a million.
+    std::uint64_t row_text_bytes = 0;
+    std::uint64_t sheet_text_bytes = 0;
+};
+
+struct SheetStreamState final : PartCursor, XmlHandler {
     SheetStreamState(const WorkbookData& data, std::size_t index, EntryReader entry)
         : book(data),
           sheet_index(index),
@@ -138,34 +159,17 @@ struct SheetStreamState final : XmlHandler {
     std::optional<SheetScanner> scanner;
     Phase phase = Phase::head;
     std::string error;
-    bool input_done = false;  // the part's last byte was read
-    bool last_given = false;  // expat was told that no more input follows
-    bool suspended = false;
     bool finished = false;
 
     // Bytes read from the part that no reader has taken yet: window[begin, end). In the
     // head and the body, the part comes through this window rather than expat's buffer.
     std::vector<char> window;
-    std::size_t window_begin = 0;
-    std::size_t window_end = 0;
-    std::uint64_t window_offset = 0;  // offset in the part of window[0]
     bool sheet_data_started = false;  // the head saw the start tag of <sheetData>
 
     Row* row = nullptr;  // the caller's row, during next()
     bool row_ready = false;
-    bool pause = false;                  // a row is ready or the part failed: the scanner stops
     std::uint32_t delivered_through = 0;  // the last row handed out
     std::uint32_t skip_through = 0;       // read again by expat: rows handed out already
-
-    // Where we are.
-    bool in_sheet_data = false;
-    bool in_row = false;
-    bool in_cell = false;
-    bool row_number_given = false;
-    std::uint32_t previous_row = 0;
-    std::uint32_t row_number = 0;
-    std::uint32_t column = 0;
-    std::size_t cell_count = 0;
 
     // The cell being read.
     CellType type = CellType::number;
@@ -175,21 +179,11 @@ struct SheetStreamState final : XmlHandler {
     bool has_inline = false;
     bool formula_shared = false;
     std::optional<std::uint32_t> formula_index;
-    int phonetic_depth = 0;
-    std::string* collecting = nullptr;
     std::string value_text;
     std::string formula_text;
     std::string inline_text;
     std::string scratch;
 
-    std::unordered_map<std::uint32_t, SharedFormula> shared_formulas;
-    std::uint64_t shared_formula_bytes = 0;
-
-    // Cell text given out: in the row being read and in the whole sheet. A shared string or
-    // formula in many cells multiplies its text; these keep a small file from filling the
-    // memory with one row, or the time with a million.
-    std::uint64_t row_text_bytes = 0;
-    std::uint64_t sheet_text_bytes = 0;
 
     void fail(std::string_view what, bool at_cell = true) {
         pause = true;
@@ -442,12 +436,12 @@ struct SheetStreamState final : XmlHandler {
             return;
         }
         switch (type) {
-            case CellType::number: return number_value(value, trim(stored));
-            case CellType::shared_string: return shared_string_value(value, trim(stored));
+            case CellType::number: return number_value(value, trim_blanks(stored));
+            case CellType::shared_string: return shared_string_value(value, trim_blanks(stored));
             case CellType::formula_string: return set_string(value, stored);
             case CellType::error: return set_text(value, stored);
-            case CellType::boolean: return boolean_value(value, trim(stored));
-            case CellType::date: return date_value(value, trim(stored));
+            case CellType::boolean: return boolean_value(value, trim_blanks(stored));
+            case CellType::date: return date_value(value, trim_blanks(stored));
             case CellType::inline_string: return;
         }
     }
@@ -555,7 +549,7 @@ struct SheetStreamState final : XmlHandler {
     // the scanner can take over right behind it.
     void step_head() {
         const std::string_view bytes = pending();
-        if (window_offset + window_begin == 0 && (bytes.size() >= 2 || input_done) && starts_as_utf16(bytes)) {
+        if (window_offset + window_begin == 0 && (bytes.size() >= 2 || input_done) && utf16_start(bytes)) {
             phase = Phase::expat;
             return;
         }
@@ -642,19 +636,8 @@ struct SheetStreamState final : XmlHandler {
         scanner.reset();
         parser = std::make_unique<XmlParser>(*this, book.sheet_parts[sheet_index]);
         phase = Phase::expat;
-        input_done = last_given = suspended = false;
-        window_begin = window_end = 0;
-        window_offset = 0;
+        static_cast<PartCursor&>(*this) = PartCursor{};
         skip_through = delivered_through;
-        pause = false;
-        in_sheet_data = in_row = in_cell = row_number_given = false;
-        previous_row = row_number = column = 0;
-        cell_count = 0;
-        collecting = nullptr;
-        phonetic_depth = 0;
-        shared_formulas.clear();
-        shared_formula_bytes = 0;
-        row_text_bytes = sheet_text_bytes = 0;
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "xlsx/limits.h"
 #include "xlsx/messages.h"
+#include "xlsx/text.h"
 #include "xlsx/xml_parser.h"
 
 namespace xlsx {
@@ -22,15 +23,13 @@ constexpr IdRange builtin_date_formats[] = {
     {45, 47},  // mm:ss, [h]:mm:ss, mm:ss.0
 };
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool is_date_letter(char c) { return std::strchr("dmyhs", lower(c)) != nullptr && c != '\0'; }
+bool is_date_letter(char c) { return std::strchr("dmyhs", ascii_lower(c)) != nullptr && c != '\0'; }
 
 // [h], [hh], [mm], [ss]...: elapsed time, as opposed to [Red] or [>=100] or [$-413].
 bool is_elapsed_time_bracket(std::string_view inside) {
     if (inside.empty()) return false;
     for (const char c : inside)
-        if (std::strchr("hms", lower(c)) == nullptr || c == '\0') return false;
+        if (std::strchr("hms", ascii_lower(c)) == nullptr || c == '\0') return false;
     return true;
 }
 

@@ -4,17 +4,12 @@
 #include <optional>
 #include <string_view>
 
+#include "xlsx/text.h"
+
 namespace xlsx {
 namespace {
 
 constexpr std::size_t escape_length = 7;  // "_xHHHH_"
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // The code unit of the escape at `at`, if there is one.
 std::optional<std::uint32_t> escape_at(std::string_view text, std::size_t at) {
@@ -30,24 +25,6 @@ std::optional<std::uint32_t> escape_at(std::string_view text, std::size_t at) {
 }
 
 }  // namespace
-
-void append_utf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
 
 void decode_text_escapes(std::string& text) {
     std::size_t at = text.find("_x");

@@ -8,9 +8,6 @@
 
 namespace xlsx {
 
-// Appends the code point as UTF-8.
-void append_utf8(std::string& out, std::uint32_t code);
-
 // Replaces every "_xHHHH_" (any case of hex digit) in `text` by the character it stands
 // for, in UTF-8; a pair of surrogate escapes gives one character. A lone surrogate is no
 // character and stays as written.

@@ -17,6 +17,7 @@
 #include "settings/debug_log.h"
 #include "tests/support/example_workbook.h"
 #include "tests/support/folder_snapshot.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 
 namespace fs = std::filesystem;
@@ -63,7 +64,8 @@ private:
 fs::path utf8(const char8_t* text) { return fs::path(std::u8string(text)); }
 
 TEST(InputFolderOnly, RunsWriteOnlyBesideTheInputAndNeverChangeIt) {
-    const fs::path sandbox = fixture::fresh_folder("input-folder-only");
+    const fixture::TempFolder sandbox_owner("input-folder-only");
+    const std::filesystem::path& sandbox = sandbox_owner.path();
     const fs::path folder = sandbox / utf8(u8"Lönen 2023 Ωμέγα");
     const fs::path start = sandbox / "start";
     const fs::path temp = sandbox / "tmp";
@@ -132,7 +134,6 @@ TEST(InputFolderOnly, RunsWriteOnlyBesideTheInputAndNeverChangeIt) {
 
     settings::close_debug_log();
     fs::current_path(previous_cwd);
-    fs::remove_all(sandbox);
 }
 
 }  // namespace

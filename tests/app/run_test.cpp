@@ -13,36 +13,22 @@
 #include "app/paths.h"
 #include "tests/support/example_workbook.h"
 #include "tests/support/folder_snapshot.h"
+#include "tests/support/recording_seams.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Recorder {
-    std::vector<std::string> boxes;  // "title|text"
-    int pauses = 0;
-
-    app::Seams seams() {
-        auto box = [this](std::string_view title, std::string_view text) {
-            boxes.push_back(std::string(title) + "|" + std::string(text));
-        };
-        return app::Seams{box, box, [] { return app::Date{2024, 2, 15}; }, [this](int) { ++pauses; }};
-    }
-};
-
 class RunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_cwd = fs::current_path();
-        dir = fixture::fresh_folder("run");
         input = dir / "lonen.xlsx";
         fixture::write_print_template(dir / "28110_GEN_PRINT.xlsx");
     }
-    void TearDown() override {
-        fs::current_path(previous_cwd);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::current_path(previous_cwd); }
 
     int convert(const fs::path& path) {
         const std::string arg = app::path_text(path);
@@ -50,8 +36,10 @@ protected:
         return app::convert_command(args, recorder.seams(), out, err);
     }
 
-    fs::path previous_cwd, dir, input;
-    Recorder recorder;
+    const fixture::TempFolder temp{"run"};
+    const fs::path dir = temp.path();
+    fs::path previous_cwd, input;
+    fixture::RecordingSeams recorder;
     std::ostringstream out, err;
 };
 
@@ -197,48 +185,67 @@ int convert_headless(const fs::path& input, std::ostringstream& out, std::ostrin
     return app::convert_command(args, app::headless_seams(err), out, err);
 }
 
-TEST_F(RunTest, UnreadableWorkbooksEndBeforeAnythingIsWrittenOrDeleted) {
+TEST_F(RunTest, UnreadableWorkbookOrTemplateEndsBeforeAnythingIsWrittenOrDeleted) {
+    enum class Target { input, print_template };
     const struct {
         const char* what;
+        Target target;
         FileMaker make;
         const char* says;
     } cases[] = {
-        {"no zip", bytes("dit is geen werkmap"), "is geen geldig Excel-bestand (.xlsx)"},
-        {"old binary xls", bytes(ole_signature + std::string(504, '\0')),
+        {"no zip", Target::input, bytes("dit is geen werkmap"), "is geen geldig Excel-bestand (.xlsx)"},
+        {"old binary xls", Target::input, bytes(ole_signature + std::string(504, '\0')),
          "oud .xls-bestand of is met een wachtwoord beveiligd. Sla het op als Excel-werkmap (.xlsx)"},
         // Excel wraps an encrypted workbook in the same container as an old .xls.
-        {"password-protected xlsx",
+        {"password-protected xlsx", Target::input,
          bytes(ole_signature + std::string(504, '\0') + std::string("E\0n\0c\0r\0y\0p\0t\0i\0o\0n\0I\0n\0f\0o\0", 28)),
          "Sla het op als Excel-werkmap (.xlsx) zonder wachtwoord"},
-        {"a zip that is no spreadsheet", [](const fs::path& path) { fixture::write_zip(path, {{"leesmij.txt", "hallo"}}); },
+        {"a zip that is no spreadsheet", Target::input,
+         [](const fs::path& path) { fixture::write_zip(path, {{"leesmij.txt", "hallo"}}); },
          "is een zip-bestand maar geen Excel-werkmap (.xlsx)"},
-        {"package relationships not XML", package_with("_rels/.rels", "<Relationships><Relationship"),
+        {"package relationships not XML", Target::input, package_with("_rels/.rels", "<Relationships><Relationship"),
          "onderdeel \"_rels/.rels\" is geen geldige XML"},
-        {"workbook part missing", package_with("xl/workbook.xml", ""), "geen Excel-werkmap"},
-        {"workbook part not XML", package_with("xl/workbook.xml", "<workbook><sheets>"),
+        {"workbook part missing", Target::input, package_with("xl/workbook.xml", ""), "geen Excel-werkmap"},
+        {"workbook part not XML", Target::input, package_with("xl/workbook.xml", "<workbook><sheets>"),
          "onderdeel \"xl/workbook.xml\" is geen geldige XML"},
-        {"fiche sheet missing", package_with("xl/worksheets/sheet2.xml", ""),
+        {"fiche sheet missing", Target::input, package_with("xl/worksheets/sheet2.xml", ""),
          "onderdeel \"xl/worksheets/sheet2.xml\" ontbreekt"},
         // Found only after rows that would have given error lines: read through first.
-        {"fiche sheet damaged below its rows",
+        {"fiche sheet damaged below its rows", Target::input,
          package_with("xl/worksheets/sheet2.xml",
                       "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
                       "<row r=\"4\"><c r=\"B4\"><v>1</v></c></row><row r=\"5\"><c r=\"B5\" t=\"s\"><v>9</v></c></row>"
                       "</sheetData></worksheet>"),
          "werkblad 2, cel B5: verwijst naar gedeelde tekst 9, die niet bestaat"},
+        {"template no zip", Target::print_template, bytes("kapot"), "28110_GEN_PRINT.xlsx"},
+        {"template old binary xls", Target::print_template, bytes(ole_signature + std::string(504, '\0')),
+         "Sla het op als Excel-werkmap (.xlsx)"},
+        {"template first sheet missing", Target::print_template, package_with("xl/worksheets/sheet1.xml", ""),
+         "ontbreekt"},
+        {"template first sheet not XML", Target::print_template,
+         package_with("xl/worksheets/sheet1.xml", "<worksheet><sheetData>"), "is geen geldige XML"},
+        {"template first sheet declares entities", Target::print_template,
+         package_with("xl/worksheets/sheet1.xml", "<!DOCTYPE worksheet [<!ENTITY a \"b\">]><worksheet/>"), "DOCTYPE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fixture::write_file(dir / "Fische28110_ERROR.txt", "oude fout\n");
         fixture::write_file(dir / "lonen.xml", "oude aangifte");
-        c.make(input);
+        if (c.target == Target::input) {
+            fixture::write_print_template(dir / "28110_GEN_PRINT.xlsx");
+            c.make(input);
+        } else {
+            fixture::write_workbook(input, fixture::worked_example());
+            c.make(dir / "28110_GEN_PRINT.xlsx");
+        }
         const fixture::FolderSnapshot before = fixture::snapshot(dir);
         std::ostringstream out, err;
 
         EXPECT_EQ(convert_headless(input, out, err), app::exit_failed);
 
         const std::string said = err.str();
-        EXPECT_EQ(said.rfind("Excel bestand niet leesbaar: ", 0), 0u) << said;
+        const char* title = c.target == Target::input ? "Excel bestand niet leesbaar: " : "Afdruksjabloon niet leesbaar: ";
+        EXPECT_EQ(said.rfind(title, 0), 0u) << said;
         EXPECT_NE(said.find(c.says), std::string::npos) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_EQ(out.str(), "");
@@ -253,39 +260,8 @@ TEST_F(RunTest, OneSheetWorkbookIsRefused) {
     EXPECT_NE(recorder.boxes[0].find("twee werkbladen"), std::string::npos);
 }
 
-TEST_F(RunTest, UnreadableTemplateStopsBeforeTheReportIsTouched) {
-    const struct {
-        const char* what;
-        FileMaker make;
-        const char* says;
-    } cases[] = {
-        {"no zip", bytes("kapot"), "28110_GEN_PRINT.xlsx"},
-        {"old binary xls", bytes(ole_signature + std::string(504, '\0')), "Sla het op als Excel-werkmap (.xlsx)"},
-        {"first sheet missing", package_with("xl/worksheets/sheet1.xml", ""), "ontbreekt"},
-        {"first sheet not XML", package_with("xl/worksheets/sheet1.xml", "<worksheet><sheetData>"),
-         "is geen geldige XML"},
-        {"first sheet declares entities",
-         package_with("xl/worksheets/sheet1.xml", "<!DOCTYPE worksheet [<!ENTITY a \"b\">]><worksheet/>"), "DOCTYPE"},
-    };
-    fixture::write_workbook(input, fixture::worked_example());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        fixture::write_file(dir / "Fische28110_ERROR.txt", "oude fout\n");
-        c.make(dir / "28110_GEN_PRINT.xlsx");
-        const fixture::FolderSnapshot before = fixture::snapshot(dir);
-        std::ostringstream out, err;
-
-        EXPECT_EQ(convert_headless(input, out, err), app::exit_failed);
-
-        EXPECT_EQ(err.str().rfind("Afdruksjabloon niet leesbaar: ", 0), 0u) << err.str();
-        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
-        EXPECT_EQ(out.str(), "");
-        EXPECT_EQ(fixture::snapshot(dir), before);
-    }
-}
-
 TEST(ConvertCommand, UsageAndVersion) {
-    Recorder recorder;
+    fixture::RecordingSeams recorder;
     std::ostringstream out, err;
     EXPECT_EQ(app::convert_command({}, recorder.seams(), out, err), app::exit_failed);
     EXPECT_NE(err.str().find("gebruik"), std::string::npos);

@@ -14,6 +14,8 @@
 #include "tests/support/child_process.h"
 #include "tests/support/example_workbook.h"
 #include "tests/support/folder_snapshot.h"
+#include "tests/support/recording_seams.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 
 namespace fs = std::filesystem;
@@ -39,14 +41,12 @@ const char* name_of(Output output) {
 // Runs the command on `input` with boxes recorded as "title|text", each ending in '\0';
 // what it prints on stdout comes last as "stdout|...".
 int convert(const fs::path& input, std::string& boxes) {
-    auto box = [&boxes](std::string_view title, std::string_view text) {
-        boxes.append(title).append("|").append(text).push_back('\0');
-    };
-    const app::Seams seams{box, box, [] { return app::Date{2024, 2, 15}; }, [](int) {}};
+    fixture::RecordingSeams recorded;
     const std::string arg = app::path_text(input);
     const std::vector<std::string_view> args{arg};
     std::ostringstream out, err;
-    const int status = app::convert_command(args, seams, out, err);
+    const int status = app::convert_command(args, recorded.seams(), out, err);
+    for (const std::string& box : recorded.boxes) boxes.append(box).push_back('\0');
     if (!out.str().empty()) boxes.append("stdout|").append(out.str()).push_back('\0');
     return status;
 }
@@ -68,7 +68,8 @@ struct Case {
 };
 
 void check(const Case& c) {
-    const fs::path dir = fixture::fresh_folder("write-failure");
+    const fixture::TempFolder dir_owner("write-failure");
+    const std::filesystem::path& dir = dir_owner.path();
     fs::permissions(dir, open_folder);
     const fs::path input = dir / "lonen.xlsx";
     fixture::write_print_template(dir / "28110_GEN_PRINT.xlsx");
@@ -134,7 +135,6 @@ void check(const Case& c) {
         expected[xml_name] = fixture::digest(fixture::read_file(fixture::data_folder() / "worked_example.xml"));
     if (c.output == Output::report && c.fault == Fault::full_disk) expected.erase(report_name);
     EXPECT_EQ(fixture::snapshot(dir), expected);
-    fs::remove_all(dir);
 }
 
 TEST(WriteFailures, EarlierFilesStayAndTheClerkIsToldWhichFile) {

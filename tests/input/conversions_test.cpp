@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/debug_log.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 
 namespace {
@@ -35,7 +36,8 @@ TEST(GetDecimalint, ProductInDoublePrecisionRoundedHalvesToEven) {
 }
 
 TEST(GetDecimalint, WritesOneDebugLinePerConversion) {
-    const auto folder = fixture::fresh_folder("getdecimalint_log");
+    const fixture::TempFolder folder_owner("getdecimalint_log");
+    const std::filesystem::path& folder = folder_owner.path();
     const auto log = folder / "log.txt";
     ASSERT_TRUE(settings::open_debug_log(log, "DEBUG"));
     input::getDecimalint(CellValue{0.125});
@@ -43,7 +45,6 @@ TEST(GetDecimalint, WritesOneDebugLinePerConversion) {
     settings::close_debug_log();
     EXPECT_EQ(fixture::read_file(log),
               "DEBUG:root:getDecimalInt --> 12\nDEBUG:root:getDecimalInt --> -300\n");
-    std::filesystem::remove_all(folder);
 }
 
 TEST(AmountInCents, RefusesWhatHasNoCentsInAnInt64) {
@@ -69,13 +70,28 @@ TEST(AmountInCents, RefusesWhatHasNoCentsInAnInt64) {
 }
 
 TEST(Roundkm, RoundsUp) {
-    const CentsCase cases[] = {
+    const struct {
+        CellValue km;
+        std::int64_t rounded;
+    } cases[] = {
         {CellValue{std::int64_t{12}}, 12}, {CellValue{12.0}, 12}, {CellValue{12.1}, 13},
         {CellValue{0.2}, 1},               {CellValue{-1.5}, -1}, {CellValue{std::int64_t{7}}, 7},
         {CellValue{-0.5}, 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(input::roundkm(c.amount), c.cents) << input::value_text(c.amount);
+    for (const auto& c : cases) {
+        EXPECT_EQ(input::roundkm(c.km), c.rounded) << input::value_text(c.km);
+        EXPECT_EQ(input::km_rounded_up(c.km), c.rounded) << input::value_text(c.km);
+    }
+}
+
+TEST(KmRoundedUp, RefusesWhatDoesNotFitAnInt64) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    // -2^63 fits exactly; 2^63 does not.
+    EXPECT_EQ(input::km_rounded_up(CellValue{-9223372036854775808.0}), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(input::km_rounded_up(CellValue{9223372036854775808.0}), std::nullopt);
+    EXPECT_EQ(input::km_rounded_up(CellValue{inf}), std::nullopt);
+    EXPECT_EQ(input::km_rounded_up(CellValue{std::nan("")}), std::nullopt);
+    EXPECT_EQ(input::km_rounded_up(CellValue{std::string{"12"}}), std::nullopt);
 }
 
 TEST(WriteDate, DayMonthYearWithoutTime) {

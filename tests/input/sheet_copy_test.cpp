@@ -10,6 +10,7 @@
 
 #include "input/fiche_row.h"
 #include "input/sheet_copy.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 #include "xlsx/workbook.h"
 
@@ -37,9 +38,6 @@ std::vector<input::FicheRow> fiche_rows(const xlsx::Workbook& workbook, const in
 
 class SheetCopyTest : public ::testing::Test {
 protected:
-    void SetUp() override { folder = fixture::fresh_folder("sheet_copy"); }
-    void TearDown() override { fs::remove_all(folder); }
-
     xlsx::Workbook open(const std::string& fiche_sheet) {
         const fs::path path = folder / "werkmap.xlsx";
         fixture::write_zip(path, fixture::workbook_parts(
@@ -52,7 +50,8 @@ protected:
         return std::move(*workbook);
     }
 
-    fs::path folder;
+    const fixture::TempFolder temp{"sheet_copy"};
+    const fs::path folder = temp.path();
 };
 
 // Every kind of value, columns past Y, header rows, a gap and rows out of the range.

@@ -7,6 +7,7 @@
 
 #include "input/fiche_row.h"
 #include "input/general_data.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 #include "xlsx/workbook.h"
 
@@ -25,12 +26,9 @@ std::string row(int number, const std::string& cells) {
     return "<row r=\"" + std::to_string(number) + "\">" + cells + "</row>";
 }
 
-// Opens a workbook made of the given sheets; the folder is removed by the fixture's owner.
+// Opens a workbook made of the given sheets, in a folder removed with the fixture.
 class SheetsTest : public ::testing::Test {
 protected:
-    void SetUp() override { folder_ = fixture::fresh_folder("input_sheets"); }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::optional<xlsx::Workbook> open(const std::vector<std::string>& sheets) {
         const fs::path path = folder_ / ("werkmap" + std::to_string(++count_) + ".xlsx");
         fixture::write_zip(path, fixture::workbook_parts(sheets));
@@ -60,7 +58,8 @@ protected:
         return result;
     }
 
-    fs::path folder_;
+    const fixture::TempFolder temp_{"input_sheets"};
+    const fs::path folder_ = temp_.path();
     int count_ = 0;
 };
 
@@ -109,14 +108,6 @@ TEST_F(SheetsTest, GeneralDataComesFromColumnCOfTheListedRows) {
     };
     for (const auto& e : expected) EXPECT_EQ(input::value_text(data.*e.member), e.text) << e.text;
     EXPECT_EQ(data.v0011_aanmaakdatum, "15-02-2024");
-}
-
-TEST_F(SheetsTest, GeneralCellMapAndRunDate) {
-    const int rows[] = {3, 4, 5, 9, 10, 11, 12, 13, 14, 19, 20, 21, 25};
-    for (std::size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(input::general_cells[i].row, rows[i]);
-    EXPECT_EQ(input::general_cells[12].member, &input::GeneralData::a1007_division);
-    EXPECT_EQ(input::date_text(2024, 2, 15), "15-02-2024");
-    EXPECT_EQ(input::date_text(987, 11, 3), "03-11-0987");
 }
 
 TEST_F(SheetsTest, WorkbookWithoutSheetsGivesAnError) {

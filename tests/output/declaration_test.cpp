@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/debug_log.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/worked_example.h"
 #include "tests/support/zip_fixture.h"
 
@@ -73,11 +74,11 @@ FicheRow plain_row() {
 }
 
 TEST(Declaration, WorkedExampleGivesTheWholeText) {
-    EXPECT_EQ(document(fixture::worked_general(), fixture::worked_rows()), fixture::worked_example_xml());
+    EXPECT_EQ(document(examples::worked_general(), examples::worked_rows()), fixture::worked_example_xml());
 }
 
 TEST(Declaration, WithoutDataRowsTheTotalsStartFromTheFixedCounts) {
-    const std::string text = document(fixture::worked_general(), {});
+    const std::string text = document(examples::worked_general(), {});
     EXPECT_NE(text.find("<Opgave32510>\n</Opgave32510>\n"), std::string::npos);
     const auto closing = lines_between(text, "</Opgaven>", "</Verzendingen>");
     const std::vector<std::string> expected = {
@@ -104,7 +105,7 @@ TEST(Declaration, WithoutDataRowsTheTotalsStartFromTheFixedCounts) {
 
 TEST(Declaration, SequenceNumbersAndCountsFollowTheRows) {
     const std::vector<FicheRow> hundred(100, plain_row());
-    const std::string text = document(fixture::worked_general(), hundred);
+    const std::string text = document(examples::worked_general(), hundred);
     EXPECT_NE(text.find("<r8010_aantalrecords>102</r8010_aantalrecords>"), std::string::npos);
     EXPECT_NE(text.find("<r8011_controletotaal>5050</r8011_controletotaal>"), std::string::npos);
     EXPECT_NE(text.find("<r9011_totaalaantalrecords>104</r9011_totaalaantalrecords>"),
@@ -135,7 +136,7 @@ TEST(Declaration, EmployerNameIsCutByCharactersBeforeEscaping) {
         {a27 + "&<", a27 + "&amp;", "&lt;"},
     };
     for (const auto& c : cases) {
-        GeneralData g = fixture::worked_general();
+        GeneralData g = examples::worked_general();
         g.v0014_naam = CellValue{c.name};
         const std::string text = document(g, {});
         std::vector<std::string> expected = {
@@ -154,7 +155,7 @@ TEST(Declaration, EmployerNameIsCutByCharactersBeforeEscaping) {
 }
 
 TEST(Declaration, OptionalNationalNumberComesBeforeAangiften) {
-    GeneralData g = fixture::worked_general();
+    GeneralData g = examples::worked_general();
     g.v0030_nationaalnummer = CellValue{DateTime{2023, 1, 5, 0, 0, 0, 0, true}};
     EXPECT_EQ(lines_between(document(g, {}), "<v0028_landwoonplaats>0</v0028_landwoonplaats>",
                             "<Aangifte>"),
@@ -177,7 +178,7 @@ std::vector<std::string> amount_lines(const FicheRow& row, FicheAmounts* amounts
     EXPECT_TRUE(output::compute_fiche_amounts(row, amounts));
     if (amounts_out != nullptr) *amounts_out = amounts;
     std::string out;
-    output::append_fiche_record(out, fixture::worked_general(), row, 1, amounts);
+    output::append_fiche_record(out, examples::worked_general(), row, 1, amounts);
     return lines_between(out, "<f2114_voornamen>Voornaam</f2114_voornamen>", "</Fiche28110>");
 }
 
@@ -227,7 +228,7 @@ TEST(FicheRecord, TypelessFieldsShowADateAsItsValueTextAndNoneIsNotFilled) {
     FicheAmounts amounts;
     ASSERT_TRUE(output::compute_fiche_amounts(row, amounts));
     std::string out;
-    output::append_fiche_record(out, fixture::worked_general(), row, 7, amounts);
+    output::append_fiche_record(out, examples::worked_general(), row, 7, amounts);
     EXPECT_NE(out.find("<f10_2109_fiscaalidentificat>2023-01-05 13:04:05.120000</f10_2109_fiscaalidentificat>\n"),
               std::string::npos);
     EXPECT_EQ(out.find("f2105_birthplace"), std::string::npos);
@@ -295,7 +296,8 @@ TEST(FicheRecord, DebugLinesFollowTheConversionOrder) {
     row.values[pos_f10_2200_compensationwithstandards] = whole(8);  // Y
     row.values[pos_f10_2201_compensationwithdocuments] = whole(9);  // X
 
-    const auto folder = fixture::fresh_folder("declaration_log");
+    const fixture::TempFolder folder_owner("declaration_log");
+    const std::filesystem::path& folder = folder_owner.path();
     const auto log = folder / "log.txt";
     ASSERT_TRUE(settings::open_debug_log(log, "DEBUG"));
     FicheAmounts amounts;
@@ -320,7 +322,6 @@ TEST(FicheRecord, DebugLinesFollowTheConversionOrder) {
               "DEBUG:root:rek_f10_2077_totaal 700\n"
               "DEBUG:root:rek_f10_2071_totalevergoeding 500\n"
               "DEBUG:root:rek_f10_2086_openbaargemeenschap 300\n");
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

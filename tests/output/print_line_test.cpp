@@ -58,9 +58,9 @@ TEST(PrintLine, StartsWithAnEmptyTextInEverySlot) {
 // Both lines are filled into the same Lijn, as the run does: the second fiche (a foreign
 // address after a Belgian one) must show nothing of the first.
 TEST(PrintLine, WorkedExampleGivesTheseTwoLines) {
-    const GeneralData general = fixture::worked_general();
-    const FicheRow row4 = fixture::worked_rows()[0];
-    const FicheRow row5 = fixture::worked_rows()[1];
+    const GeneralData general = examples::worked_general();
+    const FicheRow row4 = examples::worked_rows()[0];
+    const FicheRow row5 = examples::worked_rows()[1];
     Lijn lijn = output::init_lijn();
 
     output::fill_lijn(lijn, general, row4, 1, amounts_of(row4));
@@ -132,7 +132,7 @@ TEST(PrintLine, SlotEdgeCases) {
         {"column X goes to slot 30", {{pos_f10_2201_compensationwithdocuments, 25.5}}, pos_lijn_f10_2201_compensationwithdocuments, CellValue{25.5}},
         {"column Y goes to slot 31", {{pos_f10_2200_compensationwithstandards, whole(10)}}, pos_lijn_f10_2200_compensationwithstandards, whole(10)},
     };
-    const GeneralData general = fixture::worked_general();
+    const GeneralData general = examples::worked_general();
     for (const Case& c : cases) {
         const FicheRow row = row_of(4, c.cells);
         Lijn lijn = output::init_lijn();
@@ -142,9 +142,9 @@ TEST(PrintLine, SlotEdgeCases) {
 }
 
 TEST(PrintLine, GeneralDataAndSequenceNumberRepeatOnEveryLine) {
-    GeneralData general = fixture::worked_general();
+    GeneralData general = examples::worked_general();
     general.a1007_division = whole(7);  // C25 feeds slot 5, never the sequence number
-    const FicheRow row = fixture::worked_rows()[1];
+    const FicheRow row = examples::worked_rows()[1];
     Lijn lijn = output::init_lijn();
     output::fill_lijn(lijn, general, row, 3, amounts_of(row));
     EXPECT_EQ(shown(lijn[output::pos_lijn_f2009_volgnummer]), shown(whole(7)));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 
 namespace {
@@ -21,7 +22,8 @@ constexpr const char* line_end = "\n";
 #endif
 
 TEST(SafeFile, CommitReplacesTheTargetWithTheWholeText) {
-    const fs::path folder = fixture::fresh_folder("safe_file_commit");
+    const fixture::TempFolder temp("safe_file_commit");
+    const fs::path& folder = temp.path();
     const fs::path target = folder / "aangifte.xml";
     fixture::write_file(target, "oude inhoud die langer is dan de nieuwe\n");
     {
@@ -40,21 +42,21 @@ TEST(SafeFile, CommitReplacesTheTargetWithTheWholeText) {
     }
     EXPECT_EQ(fixture::read_file(target), std::string("<a>") + line_end + "</a>" + line_end);
     EXPECT_EQ(entries_in(folder), 1u);
-    fs::remove_all(folder);
 }
 
 TEST(SafeFile, TwoFilesForOneTargetGetTheirOwnTemporaryFile) {
-    const fs::path folder = fixture::fresh_folder("safe_file_two");
+    const fixture::TempFolder temp("safe_file_two");
+    const fs::path& folder = temp.path();
     output::SafeFile first(folder / "x.xml");
     output::SafeFile second(folder / "x.xml");
     ASSERT_TRUE(first.ok());
     ASSERT_TRUE(second.ok());
     EXPECT_NE(first.temp_path(), second.temp_path());
-    fs::remove_all(folder);
 }
 
 TEST(SafeFile, FailedCommitLeavesNoTemporaryFileAndTheTargetAlone) {
-    const fs::path folder = fixture::fresh_folder("safe_file_fail");
+    const fixture::TempFolder temp("safe_file_fail");
+    const fs::path& folder = temp.path();
     const fs::path target = folder / "aangifte.xml";
     fs::create_directory(target);  // a folder where the file should go cannot be replaced
     fixture::write_file(target / "inhoud.txt", "blijft");
@@ -69,11 +71,11 @@ TEST(SafeFile, FailedCommitLeavesNoTemporaryFileAndTheTargetAlone) {
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_EQ(fixture::read_file(target / "inhoud.txt"), "blijft");
     EXPECT_EQ(entries_in(folder), 1u);
-    fs::remove_all(folder);
 }
 
 TEST(SafeFile, UncommittedFileIsRemovedAndTheTargetKept) {
-    const fs::path folder = fixture::fresh_folder("safe_file_drop");
+    const fixture::TempFolder temp("safe_file_drop");
+    const fs::path& folder = temp.path();
     const fs::path target = folder / "aangifte.xml";
     fixture::write_file(target, "oud\r\n");
     {
@@ -83,17 +85,16 @@ TEST(SafeFile, UncommittedFileIsRemovedAndTheTargetKept) {
     }
     EXPECT_EQ(fixture::read_file(target), "oud\r\n");
     EXPECT_EQ(entries_in(folder), 1u);
-    fs::remove_all(folder);
 }
 
 TEST(SafeFile, MissingFolderGivesAFileThatIsNotOk) {
-    const fs::path folder = fixture::fresh_folder("safe_file_missing");
+    const fixture::TempFolder temp("safe_file_missing");
+    const fs::path& folder = temp.path();
     output::SafeFile file(folder / "bestaat-niet" / "aangifte.xml");
     EXPECT_FALSE(file.ok());
     file.write("niets");
     EXPECT_FALSE(file.commit());
     EXPECT_EQ(entries_in(folder), 0u);
-    fs::remove_all(folder);
 }
 
 }  // namespace

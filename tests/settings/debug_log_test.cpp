@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 
 namespace {
@@ -12,17 +13,11 @@ namespace fs = std::filesystem;
 
 class DebugLog : public testing::Test {
 protected:
-    void SetUp() override {
-        settings::close_debug_log();
-        folder = fixture::fresh_folder("debug_log");
-        log = folder / "Fiche28110_log.txt";
-    }
-    void TearDown() override {
-        settings::close_debug_log();
-        fs::remove_all(folder);
-    }
-    fs::path folder;
-    fs::path log;
+    void SetUp() override { settings::close_debug_log(); }
+    void TearDown() override { settings::close_debug_log(); }
+    const fixture::TempFolder temp{"debug_log"};
+    const fs::path folder = temp.path();
+    const fs::path log = folder / "Fiche28110_log.txt";
 };
 
 TEST_F(DebugLog, DebugLinesAppendAcrossRuns) {

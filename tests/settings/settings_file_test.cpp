@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 
 namespace {
@@ -74,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniText, testing::ValuesIn(ini_cases),
                          });
 
 TEST(SettingsFile, ReadsFromDiskAndNamesTheFileInErrors) {
-    const auto folder = fixture::fresh_folder("settings_file");
+    const fixture::TempFolder folder_owner("settings_file");
+    const std::filesystem::path& folder = folder_owner.path();
     const auto ini = folder / "Fiche28110.ini";
     std::string level, error;
 
@@ -90,7 +92,6 @@ TEST(SettingsFile, ReadsFromDiskAndNamesTheFileInErrors) {
     EXPECT_FALSE(settings::read_loglevel(ini, level, error));
     EXPECT_EQ(error.rfind("Fiche28110.ini: regel 3", 0), 0u) << error;
 
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

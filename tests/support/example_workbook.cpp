@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "templates/print_template.h"
 #include "tests/support/worked_example.h"
 
 namespace fixture {
@@ -27,11 +28,11 @@ Value workbook_value(const input::CellValue& value) {
 
 WorkbookSpec worked_example() {
     WorkbookSpec w;
-    const input::GeneralData general = worked_general();
+    const input::GeneralData general = examples::worked_general();
     for (const input::GeneralCell& cell : input::general_cells)
         if (!std::holds_alternative<std::monostate>(general.*cell.member))
             w.general[{cell.row, 3}] = workbook_value(general.*cell.member);
-    for (const input::FicheRow& row : worked_rows())
+    for (const input::FicheRow& row : examples::worked_rows())
         for (std::size_t column = 0; column < input::maxcols; ++column)
             if (!std::holds_alternative<std::monostate>(row.values[column]))
                 w.fiches[{static_cast<int>(row.rijnr), static_cast<int>(column) + 1}] = workbook_value(row.values[column]);
@@ -76,12 +77,7 @@ void write_workbook(const std::filesystem::path& path, const WorkbookSpec& spec)
 }
 
 void write_print_template(const std::filesystem::path& path) {
-    lxw_workbook* wb = workbook_new(path.string().c_str());
-    if (!wb) throw std::runtime_error("workbook_new failed");
-    lxw_worksheet* sheet = workbook_add_worksheet(wb, "Afdruk");
-    for (lxw_col_t col = 0; col < 34; ++col)
-        worksheet_write_string(sheet, 0, col, ("veld" + std::to_string(col)).c_str(), nullptr);
-    if (workbook_close(wb) != LXW_NO_ERROR) throw std::runtime_error("workbook_close failed");
+    if (!templates::write_print_template(path)) throw std::runtime_error("write_print_template failed");
 }
 
 std::filesystem::path data_folder() { return std::filesystem::path(FICHE_SOURCE_DIR) / "tests" / "data"; }

@@ -31,7 +31,7 @@ WorkbookSpec worked_example();
 
 void write_workbook(const std::filesystem::path& path, const WorkbookSpec& spec);
 
-// A print template whose first sheet has one header row.
+// The print template the package ships.
 void write_print_template(const std::filesystem::path& path);
 
 // The folder the example's expected declaration text lives in.

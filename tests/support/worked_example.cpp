@@ -1,88 +1,9 @@
 #include "tests/support/worked_example.h"
 
-#include <utility>
-
 #include "tests/support/example_workbook.h"
 #include "tests/support/zip_fixture.h"
 
 namespace fixture {
-namespace {
-
-using input::CellValue;
-using input::DateTime;
-using namespace input;  // the position constants
-
-CellValue text(const char* t) { return CellValue{std::string{t}}; }
-CellValue whole(std::int64_t v) { return CellValue{v}; }
-CellValue date(int y, int m, int d, int hour = 0, int minute = 0) {
-    return CellValue{DateTime{y, m, d, hour, minute, 0, 0, true}};
-}
-
-input::FicheRow row_of(std::uint32_t rijnr, std::vector<std::pair<std::size_t, CellValue>> cells) {
-    input::FicheRow row;
-    row.rijnr = rijnr;
-    for (auto& [column, value] : cells) row.values[column] = std::move(value);
-    return row;
-}
-
-}  // namespace
-
-input::GeneralData worked_general() {
-    input::GeneralData g;
-    g.v0002_inkomstenjaar = whole(2023);
-    g.v0010_bestandtype = text("BELCOTAX");
-    g.v0012_sequentieelnr = whole(1);
-    g.v0014_naam = text("Bakkerijgroep Lindeveld & Beukenhof Vzw");
-    g.v0015_adres = text("Kerkstraat 12");
-    g.v0016_postcode = whole(2000);
-    g.v0017_gemeente = text("Antwerpen");
-    g.v0018_telefoonnummer = text("03 234 56 78");
-    g.v0024_nationaalnr = text("0412345678");
-    g.v0021_contactpersoon = text("Dienst Lonen");
-    g.v0023_emailadres = text("lonen@lindeveld.be");
-    g.a1007_division = whole(1);
-    g.v0011_aanmaakdatum = input::date_text(2024, 2, 15);
-    return g;
-}
-
-std::vector<input::FicheRow> worked_rows() {
-    std::vector<input::FicheRow> rows;
-    rows.push_back(row_of(4, {{pos_f2011_nationaalnr, whole(85010112345)},
-                              {pos_f2013_naam, text("Voorbeeld")},
-                              {pos_f2114_voornamen, text("Els")},
-                              {pos_f2015_adres, text("Molenstraat 5")},
-                              {pos_f2016_postcodebelgisch, whole(2000)},
-                              {pos_f2017_gemeente, text("Antwerpen")},
-                              {pos_f2018_landwoonplaats, whole(150)},
-                              {pos_f2012_geboortedatum, date(1985, 1, 1)},
-                              {pos_f10_2058_km, 12.5},
-                              {pos_f10_2071_totalevergoeding, 231.25},
-                              {pos_f10_2086_openbaargemeenschap, whole(150)},
-                              {pos_f10_2060_gewonebezoldiginge, 32500.55},
-                              {pos_f10_2074_bedrijfsvoorheffing, 7250.1},
-                              {pos_f10_2099_aard, text("A")},
-                              {pos_f10_2076_voordelenaardbedrag, whole(120)}}));
-    // The date of leaving carries a time of day, which the date text drops.
-    rows.push_back(row_of(5, {{pos_f2013_naam, text("Proefmans")},
-                              {pos_f2114_voornamen, text("Marc")},
-                              {pos_f2015_adres, text("Rue de la Gare 8")},
-                              {pos_f2017_gemeente, text("Rijsel")},
-                              {pos_f2018_landwoonplaats, whole(111)},
-                              {pos_f2012_geboortedatum, date(1990, 7, 15)},
-                              {pos_f2105_birthplace, text("Brugge")},
-                              {pos_f2112_buitenlandspostnummer, text("59000")},
-                              {pos_f10_2109_fiscaalidentificat, text("TIN4477120")},
-                              {pos_f10_2055_datumvanindienstt, date(2023, 3, 1)},
-                              {pos_f10_2056_datumvanvertrek, date(2023, 11, 30, 15, 45)},
-                              {pos_f10_2041_overheidspersoneel, whole(0)},
-                              {pos_f10_2088_andervervoermiddel, 89.99},
-                              {pos_f10_2060_gewonebezoldiginge, whole(21000)},
-                              {pos_f10_2074_bedrijfsvoorheffing, 4321.5},
-                              {pos_f10_2078_compensationamountwithoutstandards, 60.4},
-                              {pos_f10_2201_compensationwithdocuments, 25.5},
-                              {pos_f10_2200_compensationwithstandards, whole(10)}}));
-    return rows;
-}
 
 std::string worked_example_xml() { return read_file(data_folder() / "worked_example.xml"); }
 

@@ -17,6 +17,9 @@
 #include "templates/input_template.h"
 #include "templates/print_template.h"
 #include "tests/support/example_workbook.h"
+#include "tests/support/recording_seams.h"
+#include "tests/support/sheet_rows.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/worked_example.h"
 #include "tests/support/zip_fixture.h"
 #include "xlsx/workbook.h"
@@ -38,17 +41,10 @@ struct Sheet {
 };
 
 Sheet read_sheet(const fs::path& path, std::size_t index, std::size_t* sheet_count = nullptr) {
-    std::string error;
-    auto workbook = xlsx::Workbook::open(path, error);
-    EXPECT_TRUE(workbook) << error;
     Sheet sheet;
-    if (!workbook) return sheet;
-    if (sheet_count) *sheet_count = workbook->sheet_count();
-    auto stream = workbook->stream_sheet(index, error);
-    EXPECT_TRUE(stream) << error;
-    xlsx::Row row;
-    while (stream && stream->next(row)) sheet.rows.push_back(row);
-    EXPECT_TRUE(!stream || stream->error().empty()) << stream->error();
+    const fixture::SheetEnd end = fixture::stream_rows(path, index, [&](const xlsx::Row& row) { sheet.rows.push_back(row); });
+    EXPECT_EQ(end.error, "");
+    if (sheet_count) *sheet_count = end.sheet_count;
     return sheet;
 }
 
@@ -58,34 +54,15 @@ std::string text_at(const Sheet& sheet, std::uint32_t row, std::uint32_t column)
     return text ? *text : "<geen tekst>";
 }
 
-// The worked example as a clerk would type it into the template.
-templates::FillIn fill_in(const fixture::WorkbookSpec& spec) {
-    auto typed = [](const fixture::Value& v) -> templates::Typed {
-        if (const auto* n = std::get_if<double>(&v)) return *n;
-        if (const auto* s = std::get_if<std::string>(&v)) return *s;
-        if (const auto* d = std::get_if<fixture::Date>(&v)) return templates::Date{d->year, d->month, d->day};
-        throw std::invalid_argument("no typed form for this example value");
-    };
-    templates::FillIn fill;
-    for (const auto& [at, value] : spec.general) {
-        EXPECT_EQ(at.second, 3) << "the general sheet is read in column C only";
-        fill.general[at.first] = typed(value);
-    }
-    for (const auto& [at, value] : spec.fiches) fill.fiches[{at.first, at.second - 1}] = typed(value);
-    return fill;
-}
-
 class TemplatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_cwd = fs::current_path();
-        dir = fixture::fresh_folder("templates");
     }
-    void TearDown() override {
-        fs::current_path(previous_cwd);
-        fs::remove_all(dir);
-    }
-    fs::path previous_cwd, dir;
+    void TearDown() override { fs::current_path(previous_cwd); }
+    const fixture::TempFolder temp{"templates"};
+    const fs::path dir = temp.path();
+    fs::path previous_cwd;
 };
 
 TEST_F(TemplatesTest, EmptyInputTemplateLabelsTheCellsTheToolReadsAndHoldsNoFiche) {
@@ -126,24 +103,20 @@ TEST_F(TemplatesTest, EmptyInputTemplateLabelsTheCellsTheToolReadsAndHoldsNoFich
 
 TEST_F(TemplatesTest, FilledTemplateConvertsWithTheShippedPrintTemplate) {
     const fs::path input = dir / "lonen.xlsx";
-    const templates::FillIn example = fill_in(fixture::worked_example());
+    const templates::FillIn example = examples::worked_fill_in();
     ASSERT_TRUE(templates::write_input_template(input, &example));
-    ASSERT_TRUE(templates::write_print_template(dir / templates::print_template_name));
+    ASSERT_TRUE(templates::write_print_template(dir / output::print_template_name));
 
     // The national number typed into the text column stays text, leading zeros and all.
     const Sheet typed = read_sheet(input, 1);
     ASSERT_NE(typed.at(4, 1), nullptr);
     EXPECT_EQ(*typed.at(4, 1), xlsx::CellValue(std::string("85010112345")));
 
-    std::vector<std::string> boxes;
-    auto box = [&boxes](std::string_view title, std::string_view text) {
-        boxes.push_back(std::string(title) + "|" + std::string(text));
-    };
-    const app::Seams seams{box, box, [] { return app::Date{2024, 2, 15}; }, [](int) {}};
+    fixture::RecordingSeams recorded;
     const std::string arg = app::path_text(input);
     const std::vector<std::string_view> args{arg};
     std::ostringstream out, err;
-    ASSERT_EQ(app::convert_command(args, seams, out, err), app::exit_converted)
+    ASSERT_EQ(app::convert_command(args, recorded.seams(), out, err), app::exit_converted)
         << err.str() << fixture::read_file(dir / "Fische28110_ERROR.txt");
 
     EXPECT_EQ(fixture::read_file(dir / "lonen.xml"), fixture::worked_example_xml());
@@ -164,7 +137,7 @@ TEST_F(TemplatesTest, FilledTemplateConvertsWithTheShippedPrintTemplate) {
 }
 
 TEST_F(TemplatesTest, PrintTemplateNamesEverySlotOnceWithoutBlanks) {
-    const fs::path path = dir / templates::print_template_name;
+    const fs::path path = dir / output::print_template_name;
     ASSERT_TRUE(templates::write_print_template(path));
 
     const Sheet header = read_sheet(path, 0);

@@ -13,27 +13,34 @@ namespace {
 using validation::append_error_line;
 using validation::remove_stale_report;
 
-TEST_F(ReportTest, StaleReportIsRemoved) {
-    std::ofstream(report.path) << "oude fout\n";
-    std::string error;
-    EXPECT_TRUE(remove_stale_report(report.path, error));
-    EXPECT_FALSE(std::filesystem::exists(report.path));
-    EXPECT_TRUE(error.empty());
-}
-
-TEST_F(ReportTest, MissingReportIsFine) {
-    std::string error;
-    EXPECT_TRUE(remove_stale_report(report.path, error));
-    EXPECT_TRUE(error.empty());
-}
-
-TEST_F(ReportTest, UndeletableReportIsRefusedNamingItsPath) {
-    // A folder in the report's place, with something in it, cannot be taken for a report.
-    std::filesystem::create_directories(report.path / "inhoud");
-    std::string error;
-    EXPECT_FALSE(remove_stale_report(report.path, error));
-    EXPECT_NE(error.find(validation::path_text(report.path)), std::string::npos) << error;
-    EXPECT_TRUE(std::filesystem::exists(report.path / "inhoud"));
+TEST_F(ReportTest, StaleReportIsRemovedOrRefusedNamingItsPath) {
+    enum class Before { report, nothing, folder };
+    struct Case {
+        const char* label;
+        Before before;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"an earlier run's report", Before::report, true},
+        {"no report", Before::nothing, true},
+        // A folder in the report's place, with something in it, cannot be taken for a report.
+        {"a folder in its place", Before::folder, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(report.path);
+        if (c.before == Before::report) std::ofstream(report.path) << "oude fout\n";
+        if (c.before == Before::folder) std::filesystem::create_directories(report.path / "inhoud");
+        std::string error;
+        EXPECT_EQ(remove_stale_report(report.path, error), c.removed);
+        if (c.removed) {
+            EXPECT_FALSE(std::filesystem::exists(report.path));
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_NE(error.find(validation::path_text(report.path)), std::string::npos) << error;
+            EXPECT_TRUE(std::filesystem::exists(report.path / "inhoud"));
+        }
+    }
 }
 
 TEST_F(ReportTest, LinesAreAppendedInOrderAndRaiseFout) {
@@ -54,25 +61,33 @@ TEST_F(ReportTest, LinesFollowAReportLeftBeforehand) {
     EXPECT_EQ(lines(), (std::vector<std::string>{"al aanwezig", "nieuw"}));
 }
 
-TEST_F(ReportTest, UnwritableReportLatchesWriteFailed) {
-    std::filesystem::create_directories(report.path);
-    append_error_line(report, "Blad Algemeen: fout");
-    EXPECT_TRUE(Fout);
-    EXPECT_TRUE(report.write_failed);
-    EXPECT_NE(report.write_error.find(validation::path_text(report.path)), std::string::npos)
-        << report.write_error;
-    // Later failures keep the flags and the first message.
-    const std::string first = report.write_error;
-    append_error_line(report, "Blad Algemeen: nog een fout");
-    EXPECT_TRUE(report.write_failed);
-    EXPECT_EQ(report.write_error, first);
-}
-
-TEST_F(ReportTest, ReportInAMissingFolderFails) {
-    report.path = folder / "bestaat_niet" / validation::report_file_name;
-    append_error_line(report, "Blad Algemeen: fout");
-    EXPECT_TRUE(Fout);
-    EXPECT_TRUE(report.write_failed);
+TEST_F(ReportTest, UnwritableReportLatchesWriteFailedNamingItsPath) {
+    struct Case {
+        const char* label;
+        std::filesystem::path path;
+        bool folder_in_its_place;
+    };
+    const Case cases[] = {
+        {"a folder in the report's place", folder / validation::report_file_name, true},
+        {"a missing folder", folder / "bestaat_niet" / validation::report_file_name, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Fout = false;
+        report = validation::ErrorReport{};
+        report.path = c.path;
+        report.Fout = &Fout;
+        if (c.folder_in_its_place) std::filesystem::create_directories(c.path);
+        append_error_line(report, "Blad Algemeen: fout");
+        EXPECT_TRUE(Fout);
+        EXPECT_TRUE(report.write_failed);
+        EXPECT_NE(report.write_error.find(validation::path_text(c.path)), std::string::npos) << report.write_error;
+        // Later failures keep the flags and the first message.
+        const std::string first = report.write_error;
+        append_error_line(report, "Blad Algemeen: nog een fout");
+        EXPECT_TRUE(report.write_failed);
+        EXPECT_EQ(report.write_error, first);
+    }
 }
 
 }  // namespace

@@ -5,29 +5,19 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
 #include "validation/error_report.h"
 
 class ReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::random_device random;
-        folder = std::filesystem::temp_directory_path() /
-                 (std::string("fiche_validation_") + info->name() + "_" + std::to_string(random()));
-        std::filesystem::create_directories(folder);
         report.path = folder / validation::report_file_name;
         report.Fout = &Fout;
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-
     // The report's bytes as written.
     std::string contents() const {
         std::ifstream file(report.path, std::ios::binary);
@@ -47,7 +37,8 @@ protected:
         return result;
     }
 
-    std::filesystem::path folder;
+    const fixture::TempFolder temp{"validation"};
+    const std::filesystem::path& folder = temp.path();
     bool Fout = false;
     validation::ErrorReport report;
 };

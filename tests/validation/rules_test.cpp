@@ -1,11 +1,12 @@
 // The field rules of both tables, value by value: what passes, and the messages of what fails.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <re2/re2.h>
 
 #include "input/fiche_row.h"
 #include "validation/rules.h"
@@ -163,10 +164,18 @@ TEST(RuleTables, FicheTableFollowsTheColumnPositions) {
 
 TEST(RuleTables, AllPatternsCompile) {
     // A pattern RE2 refuses would make every text of its field fail.
-    EXPECT_TRUE(validation::matches_whole(R"(^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\.[a-zA-Z0-9-.]+$)", "a@b.c"));
-    EXPECT_TRUE(validation::matches_whole("^[0-9]{2}/[0-9]{2}/[0-9]{4}", "01/02/1985"));
-    EXPECT_TRUE(validation::matches_whole("^[ABCDEFGHIJKZ]*", ""));
+    auto expect_compiles = [](std::string_view field_id, const validation::RuleSet& rules) {
+        if (!rules.regex) return;
+        const RE2 regex(*rules.regex, RE2::Quiet);
+        EXPECT_TRUE(regex.ok()) << field_id << ": " << *rules.regex;
+    };
+    for (const auto& field : validation::schema_algemeen) expect_compiles(field.field_id, field.rules);
+    for (const auto& field : validation::schema_28110) expect_compiles(field.field_id, field.rules);
+}
+
+TEST(RuleTables, PatternsMatchTheWholeText) {
     // The match covers the whole text although the pattern has no end anchor.
+    EXPECT_TRUE(validation::matches_whole("^[0-9]{2}/[0-9]{2}/[0-9]{4}", "01/02/1985"));
     EXPECT_FALSE(validation::matches_whole("^[0-9]{2}/[0-9]{2}/[0-9]{4}", "01/02/19855"));
     EXPECT_FALSE(validation::matches_whole("^[0-9]*", "123a"));
 }
@@ -174,7 +183,8 @@ TEST(RuleTables, AllPatternsCompile) {
 TEST(RuleTables, LongestCellIsMatchedInLinearTime) {
     // A backtracking matcher needs time quadratic in the text for this address (every dot
     // is tried as the one after the domain); at the largest text a cell can hold (32,767
-    // characters) a few hundred such cells would then take minutes.
+    // characters) a few hundred such cells would then take minutes, far past the test's
+    // time-out; RE2 matches in linear time. How fast it is belongs to the benchmark.
     std::string address = "a@a";
     while (address.size() < 32766) address += ".a";
     address += "!";
@@ -182,7 +192,6 @@ TEST(RuleTables, LongestCellIsMatchedInLinearTime) {
     digits.back() = 'x';
     const auto* email_rules = validation::find_algemeen_rules("v0023_emailadres");
     const auto* national_rules = validation::find_28110_rules("f2011_nationaalnr");
-    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 200; ++i) {
         std::vector<std::string> messages;
         check_value(*email_rules, address, messages);
@@ -191,7 +200,6 @@ TEST(RuleTables, LongestCellIsMatchedInLinearTime) {
         check_value(*national_rules, digits, messages);
         ASSERT_EQ(messages.size(), 2u);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace

@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/sheet_rows.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 #include "xlsx/append_cells.h"
+#include "xlsx/references.h"
 #include "xlsx/append_rows.h"
 #include "xlsx/workbook.h"
 
@@ -112,9 +115,6 @@ void write_styled_template(const fs::path& path) {
 
 class AppendRows : public ::testing::Test {
 protected:
-    void SetUp() override { folder = fixture::fresh_folder("append"); }
-    void TearDown() override { fs::remove_all(folder); }
-
     // Builds a raw-XML template whose first sheet part is `sheet_xml`.
     fs::path raw_template(const std::string& sheet_xml) {
         fixture::Entries entries = fixture::workbook_parts({"", "<row r=\"1\"><c r=\"A1\"><v>7</v></c></row>"});
@@ -136,7 +136,8 @@ protected:
         return entry_text(folder / "out.xlsx", sheet_part);
     }
 
-    fs::path folder;
+    const fixture::TempFolder temp{"append"};
+    const fs::path folder = temp.path();
 };
 
 TEST_F(AppendRows, NewRowsGoBelowTheHeaderAndEveryOtherEntryIsCopiedAsStored) {
@@ -187,16 +188,11 @@ TEST_F(AppendRows, NewRowsGoBelowTheHeaderAndEveryOtherEntryIsCopiedAsStored) {
     EXPECT_EQ(fixture::read_file(template_path), template_bytes) << "the template is only read";
 
     // The workbook reader sees the header, then the two lines with their kinds.
-    std::string error;
-    auto workbook = xlsx::Workbook::open(folder / "out.xlsx", error);
-    ASSERT_TRUE(workbook) << error;
-    ASSERT_EQ(workbook->sheet_count(), 2u);
-    auto stream = workbook->stream_sheet(0, error);
-    ASSERT_TRUE(stream) << error;
     std::vector<std::pair<std::uint32_t, std::vector<xlsx::Cell>>> rows;
-    xlsx::Row row;
-    while (stream->next(row)) rows.emplace_back(row.number, row.cells);
-    EXPECT_EQ(stream->error(), "");
+    const fixture::SheetEnd end =
+        fixture::stream_rows(folder / "out.xlsx", 0, [&rows](const xlsx::Row& row) { rows.emplace_back(row.number, row.cells); });
+    EXPECT_EQ(end.error, "");
+    ASSERT_EQ(end.sheet_count, 2u);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].first, 1u);
     EXPECT_EQ(rows[0].second[0].value, CellValue{std::string("Naam werkgever")});
@@ -213,11 +209,11 @@ TEST_F(AppendRows, NewRowsGoBelowTheHeaderAndEveryOtherEntryIsCopiedAsStored) {
     ASSERT_EQ(rows[2].second.size(), 2u);
     EXPECT_EQ(rows[2].second[0].value, CellValue{std::int64_t{-17}});
     EXPECT_EQ(rows[2].second[1].value, CellValue{0.1});
-    auto second_sheet = workbook->stream_sheet(1, error);
-    ASSERT_TRUE(second_sheet) << error;
-    ASSERT_TRUE(second_sheet->next(row));
-    EXPECT_EQ(row.number, 4u);
-    EXPECT_EQ(row.cells.at(0).value, CellValue{42.5});
+    std::vector<xlsx::Row> notes;
+    EXPECT_EQ(fixture::stream_rows(folder / "out.xlsx", 1, [&notes](const xlsx::Row& row) { notes.push_back(row); }).error, "");
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes[0].number, 4u);
+    EXPECT_EQ(notes[0].cells.at(0).value, CellValue{42.5});
     EXPECT_EQ(folder_listing(folder), (std::vector<std::string>{"28110_GEN_PRINT.xlsx", "out.xlsx"}))
         << "no temporary file is left";
 }
@@ -533,10 +529,37 @@ TEST(AppendCells, TextIsMadeSafeForXml) {
     }
 }
 
-TEST(AppendCells, ColumnLetters) {
+TEST(References, ColumnLettersAndBack) {
     const std::vector<std::pair<std::uint32_t, std::string>> cases = {
         {1, "A"}, {26, "Z"}, {27, "AA"}, {34, "AH"}, {52, "AZ"}, {703, "AAA"}, {16384, "XFD"}};
-    for (const auto& [column, letters] : cases) EXPECT_EQ(xlsx::append::column_letters(column), letters);
+    for (const auto& [column, letters] : cases) {
+        std::string name;
+        xlsx::append_column_name(name, column);
+        EXPECT_EQ(name, letters);
+        EXPECT_EQ(xlsx::parse_column(letters), column) << letters;
+    }
+}
+
+TEST(References, FixedPartsOfAReference) {
+    const struct {
+        const char* text;
+        std::optional<xlsx::CellPosition> position;
+    } cases[] = {
+        {"B3", xlsx::CellPosition{3, 2}},       {"$B$3", xlsx::CellPosition{3, 2}},
+        {"$B3", xlsx::CellPosition{3, 2}},      {"B$3", xlsx::CellPosition{3, 2}},
+        {"XFD1048576", xlsx::CellPosition{1048576, 16384}},
+        {"$$B3", std::nullopt},                 {"B3$", std::nullopt},
+        {"XFE1", std::nullopt},                 {"B0", std::nullopt},
+        {"B", std::nullopt},                    {"3", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto got = xlsx::parse_reference(c.text);
+        ASSERT_EQ(got.has_value(), c.position.has_value()) << c.text;
+        if (got) {
+            EXPECT_EQ(got->row, c.position->row) << c.text;
+            EXPECT_EQ(got->column, c.position->column) << c.text;
+        }
+    }
 }
 
 }  // namespace

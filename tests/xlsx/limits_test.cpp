@@ -1,10 +1,11 @@
-// The caps on what a package may list: just below them a workbook opens, and quickly; one
+// The caps on what a package may list: at them a workbook opens whole; one
 // more and it is refused with the part named. The counts are far above any real workbook,
 // so these packages are the hostile ones.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "tests/support/sheet_rows.h"
 #include "tests/xlsx/read_helper.h"
 #include "xlsx/limits.h"
 
@@ -55,15 +56,7 @@ std::string letters(std::size_t count) {
 std::string stream_error(const fixture::Entries& entries) {
     TempFolder folder;
     fixture::write_zip(folder.file("w.xlsx"), entries);
-    std::string error;
-    const std::optional<xlsx::Workbook> workbook = xlsx::Workbook::open(folder.file("w.xlsx"), error);
-    if (!workbook) return error;
-    std::optional<xlsx::SheetStream> stream = workbook->stream_sheet(0, error);
-    if (!stream) return error;
-    xlsx::Row row;
-    while (stream->next(row)) {
-    }
-    return stream->error();
+    return fixture::stream_rows(folder.file("w.xlsx"), 0, [](const xlsx::Row&) {}).error;
 }
 
 // Cells A.. of one row that all hold shared string 0.

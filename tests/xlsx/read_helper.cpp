@@ -1,9 +1,12 @@
 #include "tests/xlsx/read_helper.h"
 
+#include "tests/support/sheet_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 namespace xlsx {
 void PrintTo(const DateTime& v, std::ostream* out) {
@@ -13,12 +16,6 @@ void PrintTo(const DateTime& v, std::ostream* out) {
 }  // namespace xlsx
 
 namespace xlsx_test {
-
-TempFolder::TempFolder() : path_(fixture::fresh_folder("xlsx")) {}
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 namespace {
 
@@ -53,14 +50,9 @@ SheetRead read_sheet(const fixture::Entries& entries, std::size_t index) {
     const auto path = folder.file("werkmap.xlsx");
     fixture::write_zip(path, entries);
     SheetRead result;
-    auto workbook = xlsx::Workbook::open(path, result.error);
-    if (!workbook) return result;
-    result.opened = true;
-    auto stream = workbook->stream_sheet(index, result.error);
-    if (!stream) return result;
-    xlsx::Row row;
-    while (stream->next(row)) result.rows.push_back(row);
-    result.error = stream->error();
+    fixture::SheetEnd end = fixture::stream_rows(path, index, [&](const xlsx::Row& row) { result.rows.push_back(row); });
+    result.opened = end.opened;
+    result.error = std::move(end.error);
     return result;
 }
 

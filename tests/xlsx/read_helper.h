@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 #include "xlsx/workbook.h"
 
@@ -20,18 +21,7 @@ void PrintTo(const DateTime& value, std::ostream* out);
 
 namespace xlsx_test {
 
-// A folder below the temporary folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::filesystem::path file(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using fixture::TempFolder;
 
 // Replaces the content of part `name` (which must exist).
 void set_part(fixture::Entries& entries, const std::string& name, const std::string& content);

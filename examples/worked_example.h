@@ -1,0 +1,21 @@
+// The worked example, two employees of a bakery: as plain values (the general data with
+// run date 15-02-2024, and fiche rows 4 and 5), and as a clerk types it into the input
+// template. The bundled example, the tests and the benchmark all start from it.
+#pragma once
+
+#include <vector>
+
+#include "input/fiche_row.h"
+#include "input/general_data.h"
+#include "templates/input_template.h"
+
+namespace examples {
+
+input::GeneralData worked_general();
+std::vector<input::FicheRow> worked_rows();
+
+// The same values as typed into the input template's cells: column C of the general
+// sheet, and the fiche sheet's rows; a date keeps its day only.
+templates::FillIn worked_fill_in();
+
+}  // namespace examples

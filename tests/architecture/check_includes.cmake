@@ -1,0 +1,80 @@
+# The folders' arrows, held by the include lines: run as
+#   cmake -DROOT=<source folder> -P check_includes.cmake
+# Fails, listing every offending line, when a file includes a header its folder must not
+# reach. CMake runs the same everywhere, so no shell or script language is needed.
+#
+#   xlsx        the workbook package: knows no field code, includes only itself
+#   settings    the settings file and the debug log: includes only itself
+#   input       reads cells through xlsx; writes debug lines through settings
+#   validation  input types only (and the debug log): never output
+#   output      input types only (and the debug log): never validation, never xlsx
+#   app         the run: may reach every library below it
+#   ui          Qt lives here and nowhere else
+#
+# The debug lines the conversions, checks and declaration write are the arrows from input,
+# validation and output to settings; they are drawn on purpose.
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT ROOT)
+  message(FATAL_ERROR "usage: cmake -DROOT=<source folder> -P check_includes.cmake")
+endif()
+
+# folder | folders of ours it must not include
+set(never_xlsx       input validation output settings app ui templates examples tests fuzz bench)
+set(never_settings   xlsx input validation output app ui templates examples tests fuzz bench)
+set(never_input      validation output app ui templates examples tests fuzz bench)
+set(never_validation output app ui templates examples tests fuzz bench)
+set(never_output     validation xlsx app ui templates examples tests fuzz bench)
+set(never_templates  app ui validation tests fuzz bench)
+set(never_app        templates examples tests fuzz bench)
+set(layered_folders  xlsx settings input validation output templates app)
+
+# Qt belongs to ui/ (and its tests and the developer scripts that draw the window's images).
+# app/window_main.cpp still sets up the application object itself until the window's
+# start moves into ui/.
+set(qt_allowed_files app/window_main.cpp)
+set(qt_checked_folders xlsx settings input validation output templates app examples bench fuzz)
+
+set(failures "")
+
+function(include_lines file out)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+foreach(folder IN LISTS layered_folders)
+  file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+  foreach(source IN LISTS sources)
+    include_lines("${ROOT}/${source}" lines)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "#[ \t]*include[ \t]*\"([a-z_]+)/")
+        set(target "${CMAKE_MATCH_1}")
+        if(target IN_LIST never_${folder})
+          list(APPEND failures "${source}: ${folder} must not include ${target}: ${line}")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+foreach(folder IN LISTS qt_checked_folders)
+  file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+  foreach(source IN LISTS sources)
+    if(source IN_LIST qt_allowed_files)
+      continue()
+    endif()
+    include_lines("${ROOT}/${source}" lines)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "#[ \t]*include[ \t]*<Q[A-Za-z]*[>/]")
+        list(APPEND failures "${source}: Qt outside ui/: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(failures)
+  list(JOIN failures "\n  " text)
+  message(FATAL_ERROR "Includes against the folders' arrows:\n  ${text}")
+endif()
+message(STATUS "Every include follows the folders' arrows.")

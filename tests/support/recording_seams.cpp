@@ -1,0 +1,14 @@
+#include "tests/support/recording_seams.h"
+
+#include <string_view>
+
+namespace fixture {
+
+app::Seams RecordingSeams::seams() {
+    auto box = [this](std::string_view title, std::string_view text) {
+        boxes.push_back(std::string(title) + "|" + std::string(text));
+    };
+    return app::Seams{box, box, [] { return app::Date{2024, 2, 15}; }, [](int) {}};
+}
+
+}  // namespace fixture

@@ -1,0 +1,23 @@
+// Reading a sheet of a workbook file row by row, for the tests and the fuzz targets.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "xlsx/workbook.h"
+
+namespace fixture {
+
+struct SheetEnd {
+    bool opened = false;          // the workbook opened
+    std::size_t sheet_count = 0;  // of the opened workbook
+    std::string error;            // of opening, of the sheet or of a row; empty when all were read
+};
+
+// Opens the workbook at `path` and hands every row of sheet `index` to `visit`.
+SheetEnd stream_rows(const std::filesystem::path& path, std::size_t index,
+                     const std::function<void(const xlsx::Row&)>& visit);
+
+}  // namespace fixture
