@@ -120,7 +120,9 @@ void check(const Case& c) {
     const fixture::FolderSnapshot before = fixture::snapshot(dir);
 #ifdef _WIN32
     const int held = c.fault == Fault::held_open ? _wsopen(target.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYRW) : -1;
-    if (c.fault == Fault::held_open) ASSERT_GE(held, 0);
+    if (c.fault == Fault::held_open) {
+        ASSERT_GE(held, 0);
+    }
 #endif
 
 #ifdef _WIN32

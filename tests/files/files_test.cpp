@@ -94,11 +94,8 @@ TEST(Files, NamesWithAccentsAndLongPathsWork) {
     EXPECT_FALSE(files::read_only(target));
     EXPECT_TRUE(files::remove(target));
     EXPECT_EQ(read_back(target), "<niet te openen>");
-#ifdef _WIN32
-    fs::remove_all(fs::path(L"\\\\?\\" + fs::absolute(folder).make_preferred().native()));
-#else
-    fs::remove_all(folder);
-#endif
+    std::error_code ignored;  // the C++ library's remove_all cannot always walk long paths
+    fs::remove_all(folder, ignored);
 }
 
 }  // namespace
