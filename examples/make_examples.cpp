@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "examples/worked_example.h"
+#include "files/files.h"
 #include "output/print_line.h"
 #include "templates/input_template.h"
 #include "templates/print_template.h"
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gebruik: make_examples MAP\n");
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
+    const std::filesystem::path folder = files::arguments(argc, argv).front();
     const templates::FillIn example = examples::worked_fill_in();
     if (!templates::write_input_template(folder / "lonen.xlsx", &example) ||
         !templates::write_print_template(folder / output::print_template_name)) {

@@ -3,8 +3,9 @@
 # Fails, listing every offending line, when a file includes a header its folder must not
 # reach. CMake runs the same everywhere, so no shell or script language is needed.
 #
-#   xlsx        the workbook package: knows no field code, includes only itself
-#   settings    the settings file and the debug log: includes only itself
+#   files       the platform file layer below everything: includes only itself
+#   xlsx        the workbook package: knows no field code, includes only itself and files
+#   settings    the settings file and the debug log: includes only itself and files
 #   input       reads cells through xlsx; writes debug lines through settings
 #   validation  input types only (and the debug log): never output
 #   output      input types only (and the debug log): never validation, never xlsx
@@ -21,6 +22,7 @@ if(NOT ROOT)
 endif()
 
 # folder | folders of ours it must not include
+set(never_files      xlsx input validation output settings app ui templates examples tests fuzz bench)
 set(never_xlsx       input validation output settings app ui templates examples tests fuzz bench)
 set(never_settings   xlsx input validation output app ui templates examples tests fuzz bench)
 set(never_input      validation output app ui templates examples tests fuzz bench)
@@ -28,13 +30,13 @@ set(never_validation output app ui templates examples tests fuzz bench)
 set(never_output     validation xlsx app ui templates examples tests fuzz bench)
 set(never_templates  app ui validation tests fuzz bench)
 set(never_app        templates examples tests fuzz bench)
-set(layered_folders  xlsx settings input validation output templates app)
+set(layered_folders  files xlsx settings input validation output templates app)
 
 # Qt belongs to ui/ (and its tests and the developer scripts that draw the window's images).
 # app/window_main.cpp still sets up the application object itself until the window's
 # start moves into ui/.
 set(qt_allowed_files app/window_main.cpp)
-set(qt_checked_folders xlsx settings input validation output templates app examples bench fuzz)
+set(qt_checked_folders files xlsx settings input validation output templates app examples bench fuzz)
 
 set(failures "")
 

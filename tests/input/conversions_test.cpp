@@ -7,6 +7,7 @@
 
 #include "settings/debug_log.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/line_end.h"
 #include "tests/support/zip_fixture.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST(GetDecimalint, WritesOneDebugLinePerConversion) {
     input::getDecimalint(CellValue{std::int64_t{-3}});
     settings::close_debug_log();
     EXPECT_EQ(fixture::read_file(log),
-              "DEBUG:root:getDecimalInt --> 12\nDEBUG:root:getDecimalInt --> -300\n");
+              fixture::platform_lines("DEBUG:root:getDecimalInt --> 12\nDEBUG:root:getDecimalInt --> -300\n"));
 }
 
 TEST(AmountInCents, RefusesWhatHasNoCentsInAnInt64) {

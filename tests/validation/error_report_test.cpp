@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "files/files.h"
 #include "report_fixture.h"
+#include "tests/support/line_end.h"
 #include "validation/error_report.h"
 
 namespace {
@@ -37,7 +39,7 @@ TEST_F(ReportTest, StaleReportIsRemovedOrRefusedNamingItsPath) {
             EXPECT_FALSE(std::filesystem::exists(report.path));
             EXPECT_EQ(error, "");
         } else {
-            EXPECT_NE(error.find(validation::path_text(report.path)), std::string::npos) << error;
+            EXPECT_NE(error.find(files::text(report.path)), std::string::npos) << error;
             EXPECT_TRUE(std::filesystem::exists(report.path / "inhoud"));
         }
     }
@@ -47,11 +49,7 @@ TEST_F(ReportTest, LinesAreAppendedInOrderAndRaiseFout) {
     append_error_line(report, "Blad Algemeen: eerste");
     EXPECT_TRUE(Fout);
     append_error_line(report, "Blad Fische28110: tweede");
-#ifdef _WIN32
-    EXPECT_EQ(contents(), "Blad Algemeen: eerste\r\nBlad Fische28110: tweede\r\n");
-#else
-    EXPECT_EQ(contents(), "Blad Algemeen: eerste\nBlad Fische28110: tweede\n");
-#endif
+    EXPECT_EQ(contents(), fixture::platform_lines("Blad Algemeen: eerste\nBlad Fische28110: tweede\n"));
     EXPECT_FALSE(report.write_failed);
 }
 
@@ -81,7 +79,7 @@ TEST_F(ReportTest, UnwritableReportLatchesWriteFailedNamingItsPath) {
         append_error_line(report, "Blad Algemeen: fout");
         EXPECT_TRUE(Fout);
         EXPECT_TRUE(report.write_failed);
-        EXPECT_NE(report.write_error.find(validation::path_text(c.path)), std::string::npos) << report.write_error;
+        EXPECT_NE(report.write_error.find(files::text(c.path)), std::string::npos) << report.write_error;
         // Later failures keep the flags and the first message.
         const std::string first = report.write_error;
         append_error_line(report, "Blad Algemeen: nog een fout");
