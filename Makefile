@@ -3,11 +3,12 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WINDOWS_BUILD ?= build-windows
 FUZZ_SECONDS ?= 60
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test test-asan fuzz demo run bench package clean
+.PHONY: all deps configure build test test-asan fuzz demo run bench package windows test-windows clean
 
 all: build
 
@@ -38,6 +39,21 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_workbook fuzz_run fuzz_template fuzz_settings make_fuzz_seeds
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The Windows programs, cross-built with MinGW-w64 and linked statically, in a tree of
+# their own; the libraries they need are built once into $(WINDOWS_BUILD)/deps from
+# Debian's source packages. The generators run under Wine.
+windows:
+	@bash scripts/install-windows-deps.sh $(WINDOWS_BUILD)/deps
+	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
+		-DCMAKE_PREFIX_PATH=$(abspath $(WINDOWS_BUILD))/deps -DFICHE_BUILD_GUI=OFF $(CMAKE_FLAGS) >/dev/null
+	@test -d $(WINDOWS_BUILD)/wine || WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine WINEARCH=win64 WINEDEBUG=-all \
+		WINEDLLOVERRIDES=mscoree,mshtml= wineboot -i
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The whole unit and end-to-end suite of the Windows build, run under Wine.
+test-windows: windows
+	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 demo: build
 	@bash scripts/demo.sh $(BUILD)
 
@@ -53,4 +69,4 @@ bench: deps
 	@bash bench/run.sh
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

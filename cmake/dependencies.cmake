@@ -1,8 +1,10 @@
 # Finds libzip, re2, libxlsxwriter and expat. On Debian pkg-config knows the first three.
-# Where there is no pkg-config (a Windows desktop built with vcpkg), their CMake packages,
-# or else a plain search for header and library, stand in under the same target names,
-# so every folder links PkgConfig::LIBZIP, PkgConfig::RE2 and PkgConfig::XLSXWRITER
-# whichever way they were found.
+# For Windows (a desktop built with vcpkg, or the MinGW cross-build with its static
+# libraries) their CMake packages, or else a plain search for header and library, stand in
+# under the same target names, so every folder links PkgConfig::LIBZIP, PkgConfig::RE2 and
+# PkgConfig::XLSXWRITER whichever way they were found. pkg-config is not used there even
+# when the host has it: its imported targets drop the static libraries' own needs
+# (Libs.private: zlib, bcrypt, advapi32).
 
 function(fiche_find_without_pkg_config prefix package config_target library header)
   find_package(${package} CONFIG QUIET)
@@ -20,12 +22,13 @@ function(fiche_find_without_pkg_config prefix package config_target library head
 endfunction()
 
 find_package(PkgConfig QUIET)
-if(PKG_CONFIG_FOUND)
+if(PKG_CONFIG_FOUND AND NOT WIN32)
   pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
   pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)
   pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 else()
-  # A static libxlsxwriter found by a plain search still needs zlib for its zip output.
+  # libzip's CMake package names ZLIB::ZLIB without finding it, and a static
+  # libxlsxwriter found by a plain search still needs zlib for its zip output.
   find_package(ZLIB QUIET)
   set(xlsxwriter_needs "")
   if(TARGET ZLIB::ZLIB)

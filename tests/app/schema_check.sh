@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Converts the bundled example and validates the declaration against the tax
 # administration's schema for income year 2023.
+#   schema_check.sh BUILD SCHEMA CONVERTER...   (the converter with what runs it, e.g. wine)
 set -euo pipefail
 build=$1
 schema=$2
+shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$build/examples/lonen.xlsx" "$build/examples/28110_GEN_PRINT.xlsx" "$work/"
-"$build/app/fiche28110-convert" "$work/lonen.xlsx" >/dev/null
+"$@" "$work/lonen.xlsx" >/dev/null
 grep -q '<Fiche28110>' "$work/lonen.xml"
 xmllint --noout --schema "$schema" "$work/lonen.xml"

@@ -110,8 +110,14 @@ void check(const Case& c) {
     }
     const fixture::FolderSnapshot before = fixture::snapshot(dir);
 
+#ifdef _WIN32
+    // No fork on Windows: the cases without limits run in the test's own process.
+    fixture::ChildResult result;
+    result.exit_status = convert(input, result.output);
+#else
     const fixture::ChildResult result =
         fixture::run_in_child(limits, [&](std::string& boxes) { return convert(input, boxes); });
+#endif
     fs::permissions(dir, open_folder);
     if (fs::is_regular_file(target)) fs::permissions(target, open_folder);
 
@@ -138,9 +144,6 @@ void check(const Case& c) {
 }
 
 TEST(WriteFailures, EarlierFilesStayAndTheClerkIsToldWhichFile) {
-#ifdef _WIN32
-    GTEST_SKIP() << "needs fork, setrlimit and an unprivileged user";
-#else
     // A read-only folder stops the run at the declaration, the first file written into it,
     // so the print workbook has no case of its own there: the declaration's case checks
     // that the earlier print workbook stays too.
@@ -158,10 +161,14 @@ TEST(WriteFailures, EarlierFilesStayAndTheClerkIsToldWhichFile) {
         {"error report: full disk after its first line", Output::report, Fault::full_disk},
     };
     for (const Case& c : cases) {
+#ifdef _WIN32
+        // A read-only folder needs an unprivileged child process, a full disk a file size
+        // limit: both need fork.
+        if (c.fault == Fault::read_only_folder || c.fault == Fault::full_disk) continue;
+#endif
         SCOPED_TRACE(c.label);
         check(c);
     }
-#endif
 }
 
 }  // namespace

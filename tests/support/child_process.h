@@ -1,10 +1,9 @@
 // Running a piece of a test in a forked child process, under limits that must not reach
 // the test program itself: a cap on file size (a disk that fills up) or the rights of an
 // ordinary user (so that a read-only folder stays read-only even when the tests run as
-// root). POSIX only; tests that need it skip themselves on Windows.
+// root). POSIX only; on Windows only the cases that need no limits run, in the test's own
+// process.
 #pragma once
-
-#ifndef _WIN32
 
 #include <cstdint>
 #include <functional>
@@ -26,13 +25,13 @@ struct ChildResult {
     std::string output;    // what `body` returned
 };
 
+#ifndef _WIN32
 // Forks, applies `limits` in the child, runs `body` there and ends the child with the
 // status `body` gives. Its text travels back through a pipe.
 ChildResult run_in_child(const ChildLimits& limits, const std::function<int(std::string& output)>& body);
 
 // Whether the tests run as root, to whom file modes mean nothing.
 bool running_as_root();
+#endif
 
 }  // namespace fixture
-
-#endif
