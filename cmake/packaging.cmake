@@ -1,5 +1,12 @@
 # The Debian package (make package): the headless command, the window program with its
 # desktop entry and icon, the two templates (installed by templates/) and the guide.
+# Windows has a package of its own (make windows-package).
+if(WIN32)
+  if(FICHE_BUILD_GUI)
+    include(${CMAKE_CURRENT_LIST_DIR}/windows-package.cmake)
+  endif()
+  return()
+endif()
 include(GNUInstallDirs)
 
 install(FILES ${CMAKE_SOURCE_DIR}/docs/handleiding.md ${CMAKE_SOURCE_DIR}/docs/startvenster.png
@@ -21,12 +28,7 @@ if(FICHE_BUILD_GUI)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/fiche28110.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endif()
 
-# A Windows build packs a plain zip; the Debian settings below only serve the DEB generator.
-if(WIN32)
-  set(CPACK_GENERATOR ZIP)
-else()
-  set(CPACK_GENERATOR DEB)
-endif()
+set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fiche28110)
 set(CPACK_PACKAGE_VENDOR "Korvalin")
 set(CPACK_PACKAGE_CONTACT "Korvalin <helpdesk-lonen@example.be>")
