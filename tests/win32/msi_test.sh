@@ -21,7 +21,8 @@ export WINEPREFIX=$build/wine-desktop WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERR
 wineserver -k 2>/dev/null || true
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
 installed="$WINEPREFIX/drive_c/Program Files/Fiche28110"
-menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Fiche 281.10"
+# The Start-menu folder: the common one on Windows, the user's under Wine.
+start_menu_folders() { find "$WINEPREFIX/drive_c" -type d -path "*/Start Menu/Programs/Fiche 281.10"; }
 wine msiexec /x "$msi" /qn >/dev/null 2>&1 || true  # what an earlier broken run left
 
 wine msiexec /i "$msi" /qn || fail "msiexec /i gaf $?"
@@ -29,6 +30,8 @@ for f in fiche28110.exe fiche28110-convert.exe handleiding.html Sjablonen/Fiche2
          Sjablonen/28110_GEN_PRINT.xlsx; do
   [ -f "$installed/$f" ] || fail "$f is niet geïnstalleerd"
 done
+menu=$(start_menu_folders)
+[ -n "$menu" ] && [ "$(echo "$menu" | wc -l)" -eq 1 ] || fail "geen map Fiche 281.10 in het startmenu"
 for link in "Fiche 281.10.lnk" "Sjablonen.lnk" "Handleiding.lnk"; do
   [ -f "$menu/$link" ] || fail "snelkoppeling $link ontbreekt in het startmenu"
 done
@@ -57,6 +60,6 @@ wine msiexec /i "$work/later.msi" /qn || fail "de upgrade gaf $?"
 wine msiexec /x "$work/later.msi" /qn || fail "msiexec /x gaf $?"
 
 [ ! -e "$installed" ] || fail "na het verwijderen blijft over: $(find "$installed" | tr '\n' ' ')"
-[ ! -e "$menu" ] || fail "na het verwijderen blijft het startmenu over: $(find "$menu" | tr '\n' ' ')"
+[ -z "$(start_menu_folders)" ] || fail "na het verwijderen blijft het startmenu over: $(start_menu_folders)"
 wineserver -k 2>/dev/null || true
 echo "MSI: installeren, omzetten, bijwerken en verwijderen in orde"
