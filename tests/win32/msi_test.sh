@@ -53,7 +53,7 @@ diff <(tr -d '\r' <"$xml" | sed "$mask") <(sed "$mask" "$source/tests/data/worke
 [ -f "$work/lonen_GEN_PRINT.xlsx" ] || fail "geen GEN_PRINT bestand"
 
 # A later version replaces this one in place: after removing it, nothing of either is left.
-sed 's/Version="[0-9.]*"/Version="99.0.0"/' "$build/package/fiche28110.wxs" >"$build/package/later.wxs"
+sed 's/ Version="[0-9.]*"/ Version="99.0.0"/' "$build/package/fiche28110.wxs" >"$build/package/later.wxs"
 (cd "$build/package" && wixl -a x64 -o "$work/later.msi" later.wxs)
 wine msiexec /i "$work/later.msi" /qn || fail "de upgrade gaf $?"
 [ -f "$installed/fiche28110.exe" ] || fail "na de upgrade ontbreekt het programma"
