@@ -33,6 +33,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/Sjablonen
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:fiche28110> $<TARGET_FILE:fiche28110-convert>
           ${package_root}/handleiding.html ${stage}/
+  COMMAND ${CMAKE_STRIP} ${stage}/fiche28110.exe ${stage}/fiche28110-convert.exe  # no debug information
   COMMAND ${CMAKE_COMMAND} -E copy ${template_dir}/Fiche28110_template.xlsx ${template_dir}/28110_GEN_PRINT.xlsx
           ${stage}/Sjablonen/
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/ui/win32/resources/fiche28110.ico ${package_root}/
