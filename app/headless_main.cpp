@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/headless.h"
+#include "files/files.h"
 
 namespace {
 
@@ -21,10 +22,7 @@ int convert(const std::vector<std::string>& arguments) {
 // them as UTF-8, like every path inside the program.
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::u8string s = std::filesystem::path(argv[i]).u8string();
-        arguments.emplace_back(s.begin(), s.end());
-    }
+    for (int i = 1; i < argc; ++i) arguments.push_back(files::text(std::filesystem::path(argv[i])));
     return convert(arguments);
 }
 #else

@@ -1,15 +1,12 @@
 #include "app/paths.h"
 
+#include "files/files.h"
+
 namespace app {
 
-std::filesystem::path utf8_path(std::string_view text) {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
+std::filesystem::path utf8_path(std::string_view text) { return files::from_text(text); }
 
-std::string path_text(const std::filesystem::path& path) {
-    const std::u8string s = path.generic_u8string();
-    return std::string(s.begin(), s.end());
-}
+std::string path_text(const std::filesystem::path& path) { return files::generic_text(path); }
 
 namespace {
 

@@ -31,6 +31,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "files/files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -485,7 +487,7 @@ struct ZipDiscard {
 bool write_package(const fs::path& target, const std::string& general, const std::string& strings,
                    const fs::path& sheet_file) {
     int code = 0;
-    std::unique_ptr<zip_t, ZipDiscard> archive(zip_open(target.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    std::unique_ptr<zip_t, ZipDiscard> archive(zip_open(files::library_path(target).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
     if (!archive) return false;
     struct Part {
         const char* name;
@@ -527,7 +529,7 @@ bool write_print_template(const fs::path& path) {
         "ander_vervoer", "bezoldiging", "bedrijfsvoorheffing", "aard_voordelen", "voordelen_bedrag",
         "vergoeding_zonder_normen", "vergoeding_met_bewijsstukken", "vergoeding_met_normen",
         "totaal_bezoldiging", "totaal_vervoer"};
-    lxw_workbook* workbook = workbook_new(path.string().c_str());
+    lxw_workbook* workbook = workbook_new(files::library_path(path).c_str());
     if (!workbook) return false;
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Afdruk");
     for (lxw_col_t column = 0; column < 34; ++column)
@@ -550,14 +552,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_bench_workbook FOLDER ROWS (1 to %u)\n", last_possible_row - first_row + 1);
         return 2;
     }
-    const fs::path folder = argv[1];
+    const fs::path folder = files::arguments(argc, argv).front();
     std::error_code ec;
     fs::create_directories(folder, ec);
 
     SharedStrings strings;
     const std::string general = general_sheet(strings);
     const fs::path sheet_file = folder / "fiche-sheet.xml.tmp";
-    std::FILE* sheet = std::fopen(sheet_file.string().c_str(), "wb");
+    files::File sheet_handle = files::open(sheet_file, "wb");
+    std::FILE* sheet = sheet_handle.release();
     if (!sheet) {
         std::fprintf(stderr, "make_bench_workbook: cannot write %s\n", sheet_file.string().c_str());
         return 1;
@@ -607,7 +610,7 @@ int main(int argc, char** argv) {
     ok = ok && write_package(folder / "lonen.xlsx", general, strings_part, sheet_file);
     if (ok) {
         fs::resize_file(sheet_file, last_row_offset, ec);
-        std::FILE* again = ec ? nullptr : std::fopen(sheet_file.string().c_str(), "ab");
+        std::FILE* again = ec ? nullptr : files::open(sheet_file, "ab").release();
         ok = again != nullptr && std::fwrite(bad_row.data(), 1, bad_row.size(), again) == bad_row.size() &&
              std::fwrite(sheet_tail.data(), 1, sheet_tail.size(), again) == sheet_tail.size();
         if (again) ok = std::fclose(again) == 0 && ok;

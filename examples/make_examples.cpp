@@ -3,7 +3,10 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+
+#include "files/files.h"
 
 namespace {
 
@@ -115,8 +118,8 @@ void write_row(lxw_worksheet* sheet, lxw_row_t row, const FicheCell* cells, std:
     }
 }
 
-bool write_input(const std::string& path) {
-    lxw_workbook* wb = workbook_new(path.c_str());
+bool write_input(const std::filesystem::path& path) {
+    lxw_workbook* wb = workbook_new(files::library_path(path).c_str());
     if (!wb) return false;
     lxw_worksheet* general = workbook_add_worksheet(wb, "Algemeen");
     lxw_worksheet* fiches = workbook_add_worksheet(wb, "Fische28110");
@@ -135,8 +138,8 @@ bool write_input(const std::string& path) {
     return workbook_close(wb) == LXW_NO_ERROR;
 }
 
-bool write_print_template(const std::string& path) {
-    lxw_workbook* wb = workbook_new(path.c_str());
+bool write_print_template(const std::filesystem::path& path) {
+    lxw_workbook* wb = workbook_new(files::library_path(path).c_str());
     if (!wb) return false;
     lxw_worksheet* sheet = workbook_add_worksheet(wb, "Afdruk");
     for (lxw_col_t col = 0; col < 34; ++col) worksheet_write_string(sheet, 0, col, print_headers[col], nullptr);
@@ -150,9 +153,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gebruik: make_examples MAP\n");
         return 2;
     }
-    const std::string folder = argv[1];
-    if (!write_input(folder + "/lonen.xlsx") || !write_print_template(folder + "/28110_GEN_PRINT.xlsx")) {
-        std::fprintf(stderr, "make_examples: kan de voorbeeldbestanden niet schrijven in %s\n", folder.c_str());
+    const std::filesystem::path folder = files::arguments(argc, argv).front();
+    if (!write_input(folder / "lonen.xlsx") || !write_print_template(folder / "28110_GEN_PRINT.xlsx")) {
+        std::fprintf(stderr, "make_examples: kan de voorbeeldbestanden niet schrijven in %s\n", argv[1]);
         return 1;
     }
     return 0;

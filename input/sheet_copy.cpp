@@ -94,13 +94,13 @@ bool SheetCopy::make(const xlsx::Workbook& workbook, std::size_t index, std::uin
     copy.reset();
     std::optional<xlsx::SheetStream> stream = workbook.stream_sheet(index, error);
     if (!stream) return false;
-    std::optional<SheetCopy> made(SheetCopy(xlsx::append::unique_path(folder, "~fiche28110-fiches-", ".tmp")));
-    xlsx::append::FileHandle file = xlsx::append::open_file(made->path_, "wb");
-    if (!file) made.reset();  // no copy: the sheet is still read through below
+    files::NewFile file = files::create_new(folder, "~fiche28110-fiches-", ".tmp", files::Mode::binary);
+    std::optional<SheetCopy> made;  // none when the folder takes no file: the sheet is still read through below
+    if (file.file) made.emplace(SheetCopy(std::move(file.path)));
 
     xlsx::Row row;
     std::string bytes;
-    bool written = file != nullptr;
+    bool written = file.file != nullptr;
     while (stream->next(row)) {
         if (!written || row.number < first_row) continue;
         bytes.assign(sizeof(std::uint32_t), '\0');
@@ -115,26 +115,23 @@ bool SheetCopy::make(const xlsx::Workbook& workbook, std::size_t index, std::uin
         }
         const auto size = static_cast<std::uint32_t>(bytes.size() - sizeof(std::uint32_t));
         std::memcpy(bytes.data(), &size, sizeof size);
-        written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+        written = std::fwrite(bytes.data(), 1, bytes.size(), file.file.get()) == bytes.size();
     }
     error = stream->error();
     if (!error.empty()) return false;
-    if (file) written = std::fclose(file.release()) == 0 && written;
+    if (file.file) written = std::fclose(file.file.release()) == 0 && written;
     if (written) copy.emplace(std::move(*made));
     return true;
 }
 
 SheetCopy::~SheetCopy() {
-    if (path_.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
+    if (!path_.empty()) files::remove(path_);
 }
 
 std::optional<SheetCopyReader> SheetCopyReader::open(const SheetCopy& copy, std::string& error) {
-    xlsx::append::FileHandle file = xlsx::append::open_file(copy.path(), "rb");
+    files::File file = files::open(copy.path(), "rb");
     if (!file) {
-        const std::u8string name = copy.path().u8string();
-        error = "Kan het tijdelijke bestand " + std::string(name.begin(), name.end()) + " niet lezen.";
+        error = "Kan het tijdelijke bestand " + files::text(copy.path()) + " niet lezen.";
         return std::nullopt;
     }
     return SheetCopyReader(file.release());

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/files.h"
 #include "xlsx/workbook.h"
 
 namespace input {
@@ -50,13 +51,10 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
     explicit SheetCopyReader(std::FILE* file) : file_(file), buffer_(1 << 20) {}
     bool fill(std::size_t wanted);
 
-    std::unique_ptr<std::FILE, Closer> file_;
+    files::File file_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

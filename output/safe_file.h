@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "files/files.h"
+
 namespace output {
 
 class SafeFile {
@@ -17,14 +19,14 @@ public:
     // Removes the temporary file unless commit() succeeded.
     ~SafeFile();
 
-    bool ok() const { return file_ != nullptr && !failed_; }
+    bool ok() const { return file_ && !failed_; }
 
     // Appends text; line feeds become the platform's line ends (CR LF on Windows).
     void write(std::string_view text);
 
     // Pushes what was written so far to the temporary file (so it can be read back).
     void flush() {
-        if (file_) std::fflush(file_);
+        if (file_) std::fflush(file_.get());
     }
 
     // Flushes, closes and renames the temporary file over the target. False on any
@@ -37,7 +39,7 @@ public:
 private:
     std::filesystem::path target_;
     std::filesystem::path temp_;
-    std::FILE* file_ = nullptr;
+    files::File file_;
     bool failed_ = false;
     bool committed_ = false;
 };

@@ -2,17 +2,14 @@
 
 #include <array>
 #include <cstdio>
-#include <memory>
+
+#include "files/files.h"
 
 namespace settings {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 struct DebugLog {
-    std::unique_ptr<std::FILE, FileCloser> file;
+    files::File file;
     bool debug = false;  // the threshold lets DEBUG lines through
 };
 
@@ -60,29 +57,19 @@ void debug_line(std::string_view format, std::string_view value) {
 
 void debug_line_from_file(std::string_view format, const std::filesystem::path& value_file) {
     write_record(format, [&](std::FILE* f) {
-#ifdef _WIN32
-        std::FILE* in = _wfopen(value_file.c_str(), L"r");
-#else
-        std::FILE* in = std::fopen(value_file.c_str(), "r");
-#endif
+        const files::File in = files::open(value_file, "r");
         if (!in) return;
         char buffer[1 << 16];
         std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) std::fwrite(buffer, 1, n, f);
-        std::fclose(in);
+        while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) std::fwrite(buffer, 1, n, f);
     });
 }
 
 bool open_debug_log(const std::filesystem::path& path, std::string_view level) {
     DebugLog& log = the_log();
     if (log.file) return true;
-#ifdef _WIN32
-    std::FILE* f = _wfopen(path.c_str(), L"a");
-#else
-    std::FILE* f = std::fopen(path.c_str(), "a");
-#endif
-    if (!f) return false;
-    log.file.reset(f);
+    log.file = files::open(path, "a");
+    if (!log.file) return false;
     log.debug = (level == "DEBUG" || level == "NOTSET");
     return true;
 }

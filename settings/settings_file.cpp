@@ -2,10 +2,11 @@
 
 #include <cctype>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <set>
 #include <string_view>
+
+#include "files/files.h"
 
 namespace settings {
 namespace {
@@ -108,8 +109,7 @@ bool parse_loglevel(std::string_view ini_text, std::string& level, std::string& 
 }
 
 bool read_loglevel(const std::filesystem::path& path, std::string& level, std::string& error) {
-    const std::u8string u8name = path.filename().u8string();
-    const std::string name(u8name.begin(), u8name.end());
+    const std::string name = files::text(path.filename());
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) {
@@ -120,12 +120,12 @@ bool read_loglevel(const std::filesystem::path& path, std::string& level, std::s
         error = name + ": bestand is te groot voor een instellingenbestand";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const files::File in = files::open(path, "rb");
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in || std::fread(text.data(), 1, text.size(), in.get()) != text.size()) {
         error = name + ": bestand kan niet gelezen worden";
         return false;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!parse_loglevel(text, level, error)) {
         error = name + ": " + error;
         return false;

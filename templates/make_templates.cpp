@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "files/files.h"
 #include "templates/input_template.h"
 #include "templates/print_template.h"
 
@@ -12,7 +13,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "gebruik: make_templates MAP\n");
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
+    const std::filesystem::path folder = files::arguments(argc, argv).front();
     if (!templates::write_input_template(folder / templates::input_template_name) ||
         !templates::write_print_template(folder / templates::print_template_name)) {
         std::fprintf(stderr, "make_templates: kan de sjablonen niet schrijven in %s\n", argv[1]);

@@ -5,13 +5,13 @@
 #include <xlsxwriter.h>
 
 #include <filesystem>
-#include <string>
+
+#include "files/files.h"
 
 namespace templates {
 
 inline lxw_workbook* new_workbook(const std::filesystem::path& path) {
-    const std::u8string name = path.u8string();
-    return workbook_new(std::string(name.begin(), name.end()).c_str());
+    return workbook_new(files::library_path(path).c_str());
 }
 
 // libxlsxwriter takes its texts as `char*` but only reads them.

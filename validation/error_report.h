@@ -28,7 +28,4 @@ bool remove_stale_report(const std::filesystem::path& path, std::string& error);
 // attempted any more.
 void append_error_line(ErrorReport& report, std::string_view text);
 
-// The path as UTF-8 text, for messages.
-std::string path_text(const std::filesystem::path& path);
-
 }  // namespace validation

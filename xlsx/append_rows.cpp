@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "files/files.h"
 #include "xlsx/append_cells.h"
 #include "xlsx/append_package.h"
 #include "xlsx/messages.h"
@@ -20,11 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 void remove_quietly(const fs::path& path) {
-    if (path.empty()) return;
-    std::error_code ec;
-    fs::remove(path, ec);
+    if (!path.empty()) files::remove(path);
 }
 
 // A file that is removed when it goes out of scope, unless it was kept.
@@ -35,14 +33,6 @@ struct TempFile {
 
 bool write_all(std::FILE* file, std::string_view bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-}
-
-// A file marked read-only is not replaced: Windows refuses that anyway, and a POSIX
-// rename would ignore the mark.
-bool read_only(const fs::path& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    return fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none;
 }
 
 std::string cannot_save(const fs::path& target) {
@@ -58,7 +48,7 @@ struct RowAppenderState {
     SheetLayout sheet;
 
     fs::path spool_path;
-    FileHandle spool;
+    files::File spool;
     AddedRows added;
     std::string row_xml;  // reused for every row
     std::string failure;  // why a row could not be added; save reports it
@@ -112,10 +102,10 @@ bool RowAppender::append(std::span<const CellValue> values) {
         return false;
     }
     if (!s.spool) {
-        s.spool_path = unique_path(s.spool_folder, "~fiche28110-rijen-", ".tmp");
-        s.spool = open_file(s.spool_path, "wb");
+        files::NewFile spool = files::create_new(s.spool_folder, "~fiche28110-rijen-", ".tmp", files::Mode::binary);
+        s.spool_path = std::move(spool.path);
+        s.spool = std::move(spool.file);
         if (!s.spool) {
-            s.spool_path.clear();
             s.failure = "Kan geen tijdelijk bestand aanmaken in " + message::display_path(s.spool_folder);
             return false;
         }
@@ -145,7 +135,7 @@ struct SheetSource {
     std::string tail;
     fs::path rows_path;
     std::uint64_t rows_size = 0;
-    FileHandle rows;
+    files::File rows;
     int piece = 0;  // 0 head, 1 rows, 2 tail, 3 done
     std::size_t offset = 0;
     zip_error_t error;
@@ -185,7 +175,7 @@ zip_int64_t sheet_source_callback(void* state, void* data, zip_uint64_t length, 
         case ZIP_SOURCE_OPEN:
             source.piece = 0;
             source.offset = 0;
-            source.rows = open_file(source.rows_path, "rb");
+            source.rows = files::open(source.rows_path, "rb");
             if (!source.rows) {
                 zip_error_set(&source.error, ZIP_ER_OPEN, 0);
                 return -1;
@@ -267,15 +257,16 @@ bool RowAppender::save(const fs::path& target, std::string& error) {
         error = s.failure;
         return false;
     }
-    if (read_only(target)) {
+    // A file marked read-only is not replaced, on every system alike (files::replace).
+    if (files::read_only(target)) {
         error = cannot_save(target);
         return false;
     }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
-    TempFile package{unique_path(folder, "~fiche28110-werkboek-", ".tmp")};
+    TempFile package{files::unused_name(folder, "~fiche28110-werkboek-", ".tmp")};
     int code = 0;
-    ZipHandle out(zip_open(zip_path(package.path).c_str(), ZIP_CREATE | ZIP_EXCL, &code));
+    ZipHandle out(zip_open(files::library_path(package.path).c_str(), ZIP_CREATE | ZIP_EXCL, &code));
     if (!out || !copy_entries(s, out.get())) {
         error = cannot_save(target);
         return false;
@@ -288,9 +279,7 @@ bool RowAppender::save(const fs::path& target, std::string& error) {
     }
     out.release();
 
-    std::error_code ec;
-    fs::rename(package.path, target, ec);
-    if (ec) {
+    if (!files::replace(package.path, target)) {
         error = cannot_save(target);
         return false;
     }

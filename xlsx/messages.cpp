@@ -1,5 +1,6 @@
 #include "xlsx/messages.h"
 
+#include "files/files.h"
 #include "xlsx/references.h"
 
 namespace xlsx::message {
@@ -10,15 +11,9 @@ const std::string damaged_prefix = "Het Excel-bestand is beschadigd: ";
 
 }  // namespace
 
-std::string display_name(const std::filesystem::path& path) {
-    const std::u8string name = path.filename().u8string();
-    return std::string(name.begin(), name.end());
-}
+std::string display_name(const std::filesystem::path& path) { return files::text(path.filename()); }
 
-std::string display_path(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
+std::string display_path(const std::filesystem::path& path) { return files::text(path); }
 
 std::string cannot_open(const std::filesystem::path& path) {
     return "Het bestand \"" + display_name(path) + "\" kan niet geopend worden.";

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <cstdio>
 
+#include "files/files.h"
 #include "xlsx/limits.h"
 #include "xlsx/messages.h"
 
@@ -20,11 +21,10 @@ constexpr std::array<unsigned char, 4> ole_signature = {0xD0, 0xCF, 0x11, 0xE0};
 enum class Signature { unreadable, ole, other };
 
 Signature file_signature(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    const files::File in = files::open(path, "rb");
     if (!in) return Signature::unreadable;
     std::array<char, 4> head{};
-    in.read(head.data(), head.size());
-    if (in.gcount() == static_cast<std::streamsize>(head.size()) &&
+    if (std::fread(head.data(), 1, head.size(), in.get()) == head.size() &&
         std::equal(head.begin(), head.end(), ole_signature.begin(),
                    [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; }))
         return Signature::ole;
@@ -45,15 +45,6 @@ std::string read_error(const std::string& name, int code) {
 
 }  // namespace
 
-std::string zip_path(const std::filesystem::path& path) {
-#ifdef _WIN32
-    const std::u8string utf8 = path.u8string();
-    return std::string(utf8.begin(), utf8.end());
-#else
-    return path.string();
-#endif
-}
-
 void Package::Closer::operator()(zip* archive) const { zip_discard(archive); }
 
 std::optional<Package> Package::open(const std::filesystem::path& path, std::string& error) {
@@ -63,7 +54,7 @@ std::optional<Package> Package::open(const std::filesystem::path& path, std::str
         case Signature::other: break;
     }
     int code = 0;
-    zip* archive = zip_open(zip_path(path).c_str(), ZIP_RDONLY, &code);
+    zip* archive = zip_open(files::library_path(path).c_str(), ZIP_RDONLY, &code);
     if (!archive) {
         error = (code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_MEMORY)
                     ? message::cannot_open(path)

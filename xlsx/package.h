@@ -21,9 +21,6 @@ struct PartLimits {
     bool check_ratio = true;
 };
 
-// The path as libzip wants it: UTF-8 on Windows, the native narrow form elsewhere.
-std::string zip_path(const std::filesystem::path& path);
-
 class Package {
 public:
     // Opens the zip file at `path`. Recognises an OLE2 file (old .xls, or an xlsx that

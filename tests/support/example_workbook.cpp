@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "files/files.h"
 #include "tests/support/worked_example.h"
 
 namespace fixture {
@@ -62,7 +63,7 @@ void write_sheet(lxw_worksheet* sheet, const Sheet& cells, lxw_format* date_form
 }  // namespace
 
 void write_workbook(const std::filesystem::path& path, const WorkbookSpec& spec) {
-    lxw_workbook* wb = workbook_new(path.string().c_str());
+    lxw_workbook* wb = workbook_new(files::library_path(path).c_str());
     if (!wb) throw std::runtime_error("workbook_new failed");
     lxw_worksheet* general = workbook_add_worksheet(wb, "Algemeen");
     lxw_worksheet* fiches = workbook_add_worksheet(wb, "Fische28110");
@@ -76,7 +77,7 @@ void write_workbook(const std::filesystem::path& path, const WorkbookSpec& spec)
 }
 
 void write_print_template(const std::filesystem::path& path) {
-    lxw_workbook* wb = workbook_new(path.string().c_str());
+    lxw_workbook* wb = workbook_new(files::library_path(path).c_str());
     if (!wb) throw std::runtime_error("workbook_new failed");
     lxw_worksheet* sheet = workbook_add_worksheet(wb, "Afdruk");
     for (lxw_col_t col = 0; col < 34; ++col)

@@ -7,12 +7,14 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "files/files.h"
+
 namespace fixture {
 
 void write_zip(const std::filesystem::path& path, const Entries& entries) {
     std::filesystem::remove(path);
     int err = 0;
-    zip_t* za = zip_open(path.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    zip_t* za = zip_open(files::library_path(path).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     if (!za) throw std::runtime_error("zip_open failed");
     for (const auto& [name, content] : entries) {
         zip_source_t* src = zip_source_buffer(za, content.data(), content.size(), 0);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "report_fixture.h"
+#include "files/files.h"
 #include "validation/error_report.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST_F(ReportTest, UndeletableReportIsRefusedNamingItsPath) {
     std::filesystem::create_directories(report.path / "inhoud");
     std::string error;
     EXPECT_FALSE(remove_stale_report(report.path, error));
-    EXPECT_NE(error.find(validation::path_text(report.path)), std::string::npos) << error;
+    EXPECT_NE(error.find(files::text(report.path)), std::string::npos) << error;
     EXPECT_TRUE(std::filesystem::exists(report.path / "inhoud"));
 }
 
@@ -59,7 +60,7 @@ TEST_F(ReportTest, UnwritableReportLatchesWriteFailed) {
     append_error_line(report, "Blad Algemeen: fout");
     EXPECT_TRUE(Fout);
     EXPECT_TRUE(report.write_failed);
-    EXPECT_NE(report.write_error.find(validation::path_text(report.path)), std::string::npos)
+    EXPECT_NE(report.write_error.find(files::text(report.path)), std::string::npos)
         << report.write_error;
     // Later failures keep the flags and the first message.
     const std::string first = report.write_error;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "files/files.h"
 #include "tests/support/zip_fixture.h"
 #include "xlsx/append_cells.h"
 #include "xlsx/append_rows.h"
@@ -36,7 +37,7 @@ struct StoredEntry {
 
 std::vector<StoredEntry> stored_entries(const fs::path& path) {
     int err = 0;
-    zip_t* za = zip_open(path.string().c_str(), ZIP_RDONLY, &err);
+    zip_t* za = zip_open(files::library_path(path).c_str(), ZIP_RDONLY, &err);
     EXPECT_NE(za, nullptr) << path;
     std::vector<StoredEntry> entries;
     if (!za) return entries;
@@ -55,7 +56,7 @@ std::vector<StoredEntry> stored_entries(const fs::path& path) {
 
 std::string entry_text(const fs::path& path, const std::string& name) {
     int err = 0;
-    zip_t* za = zip_open(path.string().c_str(), ZIP_RDONLY, &err);
+    zip_t* za = zip_open(files::library_path(path).c_str(), ZIP_RDONLY, &err);
     if (!za) return "<no zip>";
     std::string text;
     if (zip_file_t* f = zip_fopen(za, name.c_str(), 0)) {
@@ -98,7 +99,7 @@ const unsigned char tiny_png[] = {
 
 // A template as a clerk makes one: a header row, column widths, a logo, a second sheet.
 void write_styled_template(const fs::path& path) {
-    lxw_workbook* wb = workbook_new(path.string().c_str());
+    lxw_workbook* wb = workbook_new(files::library_path(path).c_str());
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Print");
     worksheet_set_column(ws, 0, 2, 24.5, nullptr);
     worksheet_write_string(ws, 0, 0, "Naam werkgever", nullptr);
@@ -251,7 +252,7 @@ TEST_F(AppendRows, EntriesKeepTheFormTheyWereStoredIn) {
     entries.emplace_back("docProps/notes.xml", notes);
     const fs::path path = folder / "28110_GEN_PRINT.xlsx";
     int err = 0;
-    zip_t* za = zip_open(path.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    zip_t* za = zip_open(files::library_path(path).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     ASSERT_NE(za, nullptr);
     for (const auto& [name, content] : entries) {
         zip_source_t* src = zip_source_buffer(za, content.data(), content.size(), 0);

@@ -1,0 +1,73 @@
+// Every file the program opens, creates, replaces or removes goes through here, and so does
+// every path shown as text. Paths are std::filesystem paths throughout; on Windows the
+// wide-character API is used, so any folder or file name works, and a path longer than
+// Windows' old 260-character limit is handed over in its long form ("\\?\C:\...").
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace files {
+
+struct Close {
+    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+};
+// A FILE that is closed when it goes out of scope.
+using File = std::unique_ptr<std::FILE, Close>;
+
+// Opens `path` with an fopen mode such as "rb", "wb" or "a" (text mode: on Windows each
+// line feed becomes CR LF). New files that must not exist yet come from create_new: the
+// exclusive "x" mode is refused by the C library MinGW links on Windows.
+File open(const std::filesystem::path& path, const char* mode);
+
+enum class Mode { binary, text };
+
+struct NewFile {
+    std::filesystem::path path;
+    File file;  // null when no file could be made; path is then empty
+};
+
+// A file that did not exist before, made in `folder` as "<prefix><16 hex digits><suffix>"
+// and opened for writing. It is created exclusively, so two runs never share one.
+NewFile create_new(const std::filesystem::path& folder, std::string_view prefix, std::string_view suffix,
+                   Mode mode);
+
+// A name in `folder` that no file has yet, for a writer that creates the file itself.
+std::filesystem::path unused_name(const std::filesystem::path& folder, std::string_view prefix,
+                                  std::string_view suffix);
+
+// A regular file marked read-only. Windows refuses to replace or remove one; POSIX would
+// not, so the program checks first to behave alike on both.
+bool read_only(const std::filesystem::path& path);
+
+// Renames `from` over `to` in one step, so `to` is either the old file or the new one.
+// False, with `to` untouched, when `to` is read-only, open elsewhere without sharing, or
+// the rename fails.
+bool replace(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Removes a file; true when it is gone (or was never there).
+bool remove(const std::filesystem::path& path);
+
+// The path as UTF-8 text, as given (`text`) or with "/" between folders (`generic_text`).
+// Never throws: a name Windows cannot turn into UTF-8 shows its convertible part.
+std::string text(const std::filesystem::path& path);
+std::string generic_text(const std::filesystem::path& path);
+
+// A path from UTF-8 text.
+std::filesystem::path from_text(std::string_view utf8);
+
+// The path a C library or libzip should be given: UTF-8 text, in its long form on Windows
+// when it is longer than 259 characters.
+std::string library_path(const std::filesystem::path& path);
+
+// The folder the process works in; empty when it cannot be read.
+std::filesystem::path current_folder();
+
+// The program's arguments after its own name, as paths (for the build's tools).
+std::vector<std::filesystem::path> arguments(int argc, char** argv);
+
+}  // namespace files
