@@ -16,12 +16,13 @@ if(FICHE_BUILD_GUI)
   # The desktop icon is the window icon's 64-pixel image, taken from the program's own
   # images so the two never differ.
   add_executable(make_icon ${CMAKE_SOURCE_DIR}/packaging/make_icon.cpp)
+  target_link_libraries(make_icon PRIVATE fiche_ui)
   set(icon_file ${CMAKE_BINARY_DIR}/packaging/fiche28110.png)
   add_custom_command(
     OUTPUT ${icon_file}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-    COMMAND make_icon ${CMAKE_SOURCE_DIR}/ui/images.cpp icon64_png_base64 ${icon_file}
-    DEPENDS make_icon ${CMAKE_SOURCE_DIR}/ui/images.cpp
+    COMMAND make_icon ${icon_file}
+    DEPENDS make_icon
     COMMENT "Taking the desktop icon from the window icon")
   add_custom_target(desktop_icon ALL DEPENDS ${icon_file})
   install(FILES ${icon_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
