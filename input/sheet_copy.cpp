@@ -117,9 +117,10 @@ bool SheetCopy::make(const xlsx::Workbook& workbook, std::size_t index, std::uin
         std::memcpy(bytes.data(), &size, sizeof size);
         written = std::fwrite(bytes.data(), 1, bytes.size(), file.file.get()) == bytes.size();
     }
+    // Closed before the copy can go: Windows does not remove an open file.
+    if (file.file) written = std::fclose(file.file.release()) == 0 && written;
     error = stream->error();
     if (!error.empty()) return false;
-    if (file.file) written = std::fclose(file.file.release()) == 0 && written;
     if (written) copy.emplace(std::move(*made));
     return true;
 }

@@ -13,6 +13,8 @@
 #include "app/paths.h"
 #include "tests/support/example_workbook.h"
 #include "tests/support/folder_snapshot.h"
+#include "tests/support/line_end.h"
+#include "tests/support/worked_example.h"
 #include "tests/support/zip_fixture.h"
 
 namespace fs = std::filesystem;
@@ -59,7 +61,7 @@ TEST_F(RunTest, WorkedExampleGivesTheDeclarationTextAndBothPaths) {
     fixture::write_workbook(input, fixture::worked_example());
     ASSERT_EQ(convert(input), app::exit_converted) << err.str();
 
-    EXPECT_EQ(fixture::read_file(dir / "lonen.xml"), fixture::read_file(fixture::data_folder() / "worked_example.xml"));
+    EXPECT_EQ(fixture::read_file(dir / "lonen.xml"), fixture::platform_lines(fixture::worked_example_xml()));
     EXPECT_TRUE(fs::is_regular_file(dir / "lonen_GEN_PRINT.xlsx"));
     EXPECT_FALSE(fs::exists(dir / "Fische28110_ERROR.txt"));
     const std::string xml = app::path_text(dir / "lonen.xml");

@@ -1,11 +1,17 @@
 // Every file the run writes, against the ways a folder can refuse it: a folder in the
-// way, a read-only folder, a read-only file and a full disk. Each time the command ends
+// way, a read-only folder, a read-only file, a full disk, and (on Windows) a file another
+// program holds open without sharing, as Excel holds an open workbook. Each time the command ends
 // with status 2, names the file, leaves the earlier files byte for byte as they were and
 // leaves no temporary file behind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -14,6 +20,8 @@
 #include "tests/support/child_process.h"
 #include "tests/support/example_workbook.h"
 #include "tests/support/folder_snapshot.h"
+#include "tests/support/line_end.h"
+#include "tests/support/worked_example.h"
 #include "tests/support/zip_fixture.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 enum class Output { xml, print, report };
-enum class Fault { folder_in_the_way, read_only_folder, read_only_file, full_disk };
+enum class Fault { folder_in_the_way, read_only_folder, read_only_file, full_disk, held_open };
 
 constexpr char xml_name[] = "lonen.xml";
 constexpr char print_name[] = "lonen_GEN_PRINT.xlsx";
@@ -94,6 +102,7 @@ void check(const Case& c) {
             fixture::write_file(target / "inhoud.txt", "blijft");
             break;
         case Fault::read_only_file: fs::permissions(target, read_only_file); break;
+        case Fault::held_open: break;  // below, once the folder's snapshot is taken
         case Fault::read_only_folder:
             // Under root the child drops to an ordinary user, for whom the mode counts.
             fs::permissions(dir, read_only_folder);
@@ -109,11 +118,19 @@ void check(const Case& c) {
         }
     }
     const fixture::FolderSnapshot before = fixture::snapshot(dir);
+#ifdef _WIN32
+    const int held = c.fault == Fault::held_open ? _wsopen(target.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYRW) : -1;
+    if (c.fault == Fault::held_open) ASSERT_GE(held, 0);
+#endif
 
 #ifdef _WIN32
-    // No fork on Windows: the cases without limits run in the test's own process.
+    // No fork on Windows: the cases without limits run in the test's own process. The run
+    // makes the input folder current, and Windows never removes a current folder.
+    const fs::path previous_cwd = fs::current_path();
     fixture::ChildResult result;
     result.exit_status = convert(input, result.output);
+    fs::current_path(previous_cwd);
+    if (held >= 0) _close(held);
 #else
     const fixture::ChildResult result =
         fixture::run_in_child(limits, [&](std::string& boxes) { return convert(input, boxes); });
@@ -137,7 +154,7 @@ void check(const Case& c) {
     // report is deleted before the checks by design, so a full disk leaves none.
     fixture::FolderSnapshot expected = before;
     if (c.output == Output::print)
-        expected[xml_name] = fixture::digest(fixture::read_file(fixture::data_folder() / "worked_example.xml"));
+        expected[xml_name] = fixture::digest(fixture::platform_lines(fixture::worked_example_xml()));
     if (c.output == Output::report && c.fault == Fault::full_disk) expected.erase(report_name);
     EXPECT_EQ(fixture::snapshot(dir), expected);
     fs::remove_all(dir);
@@ -159,12 +176,18 @@ TEST(WriteFailures, EarlierFilesStayAndTheClerkIsToldWhichFile) {
         {"error report: read-only folder", Output::report, Fault::read_only_folder},
         {"error report: read-only file", Output::report, Fault::read_only_file},
         {"error report: full disk after its first line", Output::report, Fault::full_disk},
+        {"declaration: held open elsewhere", Output::xml, Fault::held_open},
+        {"print workbook: held open elsewhere", Output::print, Fault::held_open},
+        {"error report: held open elsewhere", Output::report, Fault::held_open},
     };
     for (const Case& c : cases) {
 #ifdef _WIN32
         // A read-only folder needs an unprivileged child process, a full disk a file size
         // limit: both need fork.
         if (c.fault == Fault::read_only_folder || c.fault == Fault::full_disk) continue;
+#else
+        // POSIX has no lock that keeps a file from being replaced.
+        if (c.fault == Fault::held_open) continue;
 #endif
         SCOPED_TRACE(c.label);
         check(c);

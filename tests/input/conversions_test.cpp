@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/debug_log.h"
+#include "tests/support/line_end.h"
 #include "tests/support/zip_fixture.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST(GetDecimalint, WritesOneDebugLinePerConversion) {
     input::getDecimalint(CellValue{std::int64_t{-3}});
     settings::close_debug_log();
     EXPECT_EQ(fixture::read_file(log),
-              "DEBUG:root:getDecimalInt --> 12\nDEBUG:root:getDecimalInt --> -300\n");
+              fixture::platform_lines("DEBUG:root:getDecimalInt --> 12\nDEBUG:root:getDecimalInt --> -300\n"));
     std::filesystem::remove_all(folder);
 }
 

@@ -40,8 +40,10 @@ protected:
     void SetUp() override { folder = fixture::fresh_folder("sheet_copy"); }
     void TearDown() override { fs::remove_all(folder); }
 
-    xlsx::Workbook open(const std::string& fiche_sheet) {
-        const fs::path path = folder / "werkmap.xlsx";
+    // Each workbook under a name of its own: Windows does not replace a file that an open
+    // workbook still reads.
+    xlsx::Workbook open(const std::string& fiche_sheet, const char* name = "werkmap.xlsx") {
+        const fs::path path = folder / name;
         fixture::write_zip(path, fixture::workbook_parts(
                                      {"", fiche_sheet}, {},
                                      "<styleSheet><cellXfs count=\"3\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>"
@@ -119,7 +121,8 @@ TEST_F(SheetCopyTest, FolderWithoutRoomGivesNoCopyButStillReadsTheSheet) {
     EXPECT_EQ(fiche_rows(good, nullptr).size(), 4u);
 
     // And a damaged sheet is still found out without a copy.
-    const xlsx::Workbook damaged = open(R"(<row r="4"><c r="A4"><v>1</v></c></row><row r="5"><c r="A5"><v>x</v></c></row>)");
+    const xlsx::Workbook damaged =
+        open(R"(<row r="4"><c r="A4"><v>1</v></c></row><row r="5"><c r="A5"><v>x</v></c></row>)", "beschadigd.xlsx");
     EXPECT_FALSE(input::SheetCopy::make(damaged, input::fiche_sheet_index, input::first_data_row, input::maxcols,
                                         folder / "weg", copy, error));
     EXPECT_NE(error.find("ongeldig getal"), std::string::npos) << error;

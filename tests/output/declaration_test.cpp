@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/debug_log.h"
+#include "tests/support/line_end.h"
 #include "tests/support/worked_example.h"
 #include "tests/support/zip_fixture.h"
 
@@ -303,23 +304,24 @@ TEST(FicheRecord, DebugLinesFollowTheConversionOrder) {
     settings::close_debug_log();
     EXPECT_TRUE(fits);
     EXPECT_EQ(fixture::read_file(log),
-              "DEBUG:root:getDecimalInt --> 100\n"
-              "DEBUG:root:getDecimalInt --> 200\n"
-              "DEBUG:root:getDecimalInt --> 300\n"
-              "DEBUG:root:getDecimalInt --> 400\n"
-              "DEBUG:root:getDecimalInt --> 500\n"
-              "DEBUG:root:getDecimalInt --> 600\n"
-              "DEBUG:root:getDecimalInt --> 700\n"
-              "DEBUG:root:getDecimalInt --> 300\n"
-              "DEBUG:root:getDecimalInt --> 400\n"
-              "DEBUG:root:getDecimalInt --> 800\n"
-              "DEBUG:root:getDecimalInt --> 900\n"
-              "DEBUG:root:rek_f10_2086_openbaargemeenschap 300\n"
-              "DEBUG:root:rek_f10_2088_andervervoermiddel 400\n"
-              "DEBUG:root:rek_f10_2077_totaal 700\n"
-              "DEBUG:root:rek_f10_2077_totaal 700\n"
-              "DEBUG:root:rek_f10_2071_totalevergoeding 500\n"
-              "DEBUG:root:rek_f10_2086_openbaargemeenschap 300\n");
+              fixture::platform_lines(
+                  "DEBUG:root:getDecimalInt --> 100\n"
+                  "DEBUG:root:getDecimalInt --> 200\n"
+                  "DEBUG:root:getDecimalInt --> 300\n"
+                  "DEBUG:root:getDecimalInt --> 400\n"
+                  "DEBUG:root:getDecimalInt --> 500\n"
+                  "DEBUG:root:getDecimalInt --> 600\n"
+                  "DEBUG:root:getDecimalInt --> 700\n"
+                  "DEBUG:root:getDecimalInt --> 300\n"
+                  "DEBUG:root:getDecimalInt --> 400\n"
+                  "DEBUG:root:getDecimalInt --> 800\n"
+                  "DEBUG:root:getDecimalInt --> 900\n"
+                  "DEBUG:root:rek_f10_2086_openbaargemeenschap 300\n"
+                  "DEBUG:root:rek_f10_2088_andervervoermiddel 400\n"
+                  "DEBUG:root:rek_f10_2077_totaal 700\n"
+                  "DEBUG:root:rek_f10_2077_totaal 700\n"
+                  "DEBUG:root:rek_f10_2071_totalevergoeding 500\n"
+                  "DEBUG:root:rek_f10_2086_openbaargemeenschap 300\n"));
     std::filesystem::remove_all(folder);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/line_end.h"
 #include "tests/support/zip_fixture.h"
 
 namespace {
@@ -13,12 +14,6 @@ std::size_t entries_in(const fs::path& folder) {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++count;
     return count;
 }
-
-#ifdef _WIN32
-constexpr const char* line_end = "\r\n";
-#else
-constexpr const char* line_end = "\n";
-#endif
 
 TEST(SafeFile, CommitReplacesTheTargetWithTheWholeText) {
     const fs::path folder = fixture::fresh_folder("safe_file_commit");
@@ -38,18 +33,21 @@ TEST(SafeFile, CommitReplacesTheTargetWithTheWholeText) {
         EXPECT_TRUE(file.commit());
         EXPECT_FALSE(fs::exists(file.temp_path()));
     }
-    EXPECT_EQ(fixture::read_file(target), std::string("<a>") + line_end + "</a>" + line_end);
+    EXPECT_EQ(fixture::read_file(target), fixture::platform_lines("<a>\n</a>\n"));
     EXPECT_EQ(entries_in(folder), 1u);
     fs::remove_all(folder);
 }
 
 TEST(SafeFile, TwoFilesForOneTargetGetTheirOwnTemporaryFile) {
     const fs::path folder = fixture::fresh_folder("safe_file_two");
-    output::SafeFile first(folder / "x.xml");
-    output::SafeFile second(folder / "x.xml");
-    ASSERT_TRUE(first.ok());
-    ASSERT_TRUE(second.ok());
-    EXPECT_NE(first.temp_path(), second.temp_path());
+    {
+        output::SafeFile first(folder / "x.xml");
+        output::SafeFile second(folder / "x.xml");
+        ASSERT_TRUE(first.ok());
+        ASSERT_TRUE(second.ok());
+        EXPECT_NE(first.temp_path(), second.temp_path());
+    }  // both closed and gone before the folder goes: Windows removes no open file
+    EXPECT_EQ(entries_in(folder), 0u);
     fs::remove_all(folder);
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "tests/support/line_end.h"
 #include "tests/support/zip_fixture.h"
 
 namespace {
@@ -36,11 +37,10 @@ TEST_F(DebugLog, DebugLinesAppendAcrossRuns) {
     settings::debug_line("result  %s", "<a>\n<b>");
     settings::debug_line("zonder waarde", "x");
 
-    EXPECT_EQ(fixture::read_file(log),
-              "DEBUG:root:path >>>>>>>>>>>>>>>>>>>> C:/data\n"
-              "DEBUG:root:value --> None\n"
-              "DEBUG:root:result  <a>\n<b>\n"
-              "DEBUG:root:zonder waarde\n");
+    EXPECT_EQ(fixture::read_file(log), fixture::platform_lines("DEBUG:root:path >>>>>>>>>>>>>>>>>>>> C:/data\n"
+                                                               "DEBUG:root:value --> None\n"
+                                                               "DEBUG:root:result  <a>\n<b>\n"
+                                                               "DEBUG:root:zonder waarde\n"));
 }
 
 TEST_F(DebugLog, HigherLevelsCreateTheFileButWriteNothing) {
@@ -62,7 +62,7 @@ TEST_F(DebugLog, SetUpOncePerProcess) {
     EXPECT_FALSE(fs::exists(other)) << "a second set-up must not open another file";
     EXPECT_TRUE(settings::debug_enabled()) << "nor change the level";
     settings::debug_line("Field --> %s", "f2013_naam");
-    EXPECT_EQ(fixture::read_file(log), "DEBUG:root:Field --> f2013_naam\n");
+    EXPECT_EQ(fixture::read_file(log), fixture::platform_lines("DEBUG:root:Field --> f2013_naam\n"));
 }
 
 TEST_F(DebugLog, OffWithoutSettingsAndWhenTheFileCannotOpen) {

@@ -5,8 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "report_fixture.h"
 #include "files/files.h"
+#include "report_fixture.h"
+#include "tests/support/line_end.h"
 #include "validation/error_report.h"
 
 namespace {
@@ -41,11 +42,7 @@ TEST_F(ReportTest, LinesAreAppendedInOrderAndRaiseFout) {
     append_error_line(report, "Blad Algemeen: eerste");
     EXPECT_TRUE(Fout);
     append_error_line(report, "Blad Fische28110: tweede");
-#ifdef _WIN32
-    EXPECT_EQ(contents(), "Blad Algemeen: eerste\r\nBlad Fische28110: tweede\r\n");
-#else
-    EXPECT_EQ(contents(), "Blad Algemeen: eerste\nBlad Fische28110: tweede\n");
-#endif
+    EXPECT_EQ(contents(), fixture::platform_lines("Blad Algemeen: eerste\nBlad Fische28110: tweede\n"));
     EXPECT_FALSE(report.write_failed);
 }
 
