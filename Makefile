@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test test-asan fuzz demo run bench package windows test-windows clean
+.PHONY: all deps configure build test test-asan fuzz demo run bench package windows test-windows windows-package windows-screenshot clean
 
 all: build
 
@@ -45,7 +45,7 @@ fuzz: deps
 windows:
 	@bash scripts/install-windows-deps.sh $(WINDOWS_BUILD)/deps
 	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
-		-DCMAKE_PREFIX_PATH=$(abspath $(WINDOWS_BUILD))/deps -DFICHE_BUILD_GUI=OFF $(CMAKE_FLAGS) >/dev/null
+		-DCMAKE_PREFIX_PATH=$(abspath $(WINDOWS_BUILD))/deps $(CMAKE_FLAGS) >/dev/null
 	@test -d $(WINDOWS_BUILD)/wine || WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine WINEARCH=win64 WINEDEBUG=-all \
 		WINEDLLOVERRIDES=mscoree,mshtml= wineboot -i
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
@@ -53,6 +53,15 @@ windows:
 # The whole unit and end-to-end suite of the Windows build, run under Wine.
 test-windows: windows
 	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Windows installer and a ZIP of the same files, in $(WINDOWS_BUILD)/:
+# fiche28110-VERSION-x64.msi and fiche28110-VERSION-windows.zip (needs msitools' wixl).
+windows-package: windows
+	@cmake --build $(WINDOWS_BUILD) --target windows_package
+
+# The start window under Wine on a virtual display, for the guide: docs/startvenster-windows.png.
+windows-screenshot: windows
+	@bash scripts/screenshot-windows.sh $(WINDOWS_BUILD)
 
 demo: build
 	@bash scripts/demo.sh $(BUILD)

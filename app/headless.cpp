@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/paths.h"
+#include "fiche_version.h"
 
 namespace app {
 namespace {
@@ -48,7 +49,7 @@ int convert_command(std::span<const std::string_view> args, const Seams& seams, 
         return exit_converted;
     }
     if (args.size() == 1 && args[0] == "--version") {
-        out << "fiche28110-convert " << FICHE_VERSION << '\n';
+        out << "fiche28110-convert " << fiche_version << '\n';
         return exit_converted;
     }
     if (args.size() != 1 || args[0].empty() || args[0].starts_with("-")) {

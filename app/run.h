@@ -2,9 +2,9 @@
 // declaration and the print workbook. The only place that knows the order of the steps.
 #pragma once
 
-#include <functional>
 #include <string>
-#include <string_view>
+
+#include "ui/seams.h"
 
 namespace app {
 
@@ -15,24 +15,10 @@ struct RunState {
     bool Fout = false;     // the run error flag: raised by every failure, never lowered
 };
 
-struct Date {
-    int year;
-    int month;
-    int day;
-};
-
-// Everything the run needs from the outside world, so that every path runs without a
-// window, a clock or a real pause.
-struct Seams {
-    // A modal information box; returns when the user has closed it.
-    std::function<void(std::string_view title, std::string_view text)> info_box;
-    // The modal error box of the stop on input errors.
-    std::function<void(std::string_view title, std::string_view text)> error_box;
-    // The local date at the start of the run.
-    std::function<Date()> today;
-    // Waits whole seconds.
-    std::function<void(int seconds)> pause;
-};
+// The seams come from the desktop (ui/seams.h): plain types, no toolkit.
+using Date = ui::Date;
+using Seams = ui::Seams;
+using Choice = ui::Choice;
 
 // How a run ended. The window program ends with status 1 after any of them; the
 // headless command gives 0, 1 and 2.
@@ -43,13 +29,6 @@ enum class RunOutcome {
 };
 
 RunOutcome run_conversion(RunState& state, const Seams& seams);
-
-// The outcome of vetting a chosen file before the run.
-enum class Choice {
-    accepted,  // go on with the run
-    refused,   // a box said why; the start window stays open
-    leave,     // the print template is missing: the process ends with status 0
-};
 
 // The checks of a chosen file that need no window: empty choice, extension, settings file
 // and log, print template present, and the print workbook that would overwrite the

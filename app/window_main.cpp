@@ -2,31 +2,39 @@
 // run follows in the same thread. Status 0 when the user left from the window, 1 once a
 // run has begun, whatever its outcome.
 
-#include <QApplication>
-#include <QWidget>
-
 #include "app/run.h"
-#include "ui/qt_seams.h"
-#include "ui/start_window.h"
+#include "ui/window.h"
 
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    // Only the start window's handlers end the event loop; closing a message box must not.
-    application.setQuitOnLastWindowClosed(false);
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
+namespace {
+
+int window_program(ui::Desktop& desktop) {
+    const app::Seams seams = desktop.seams();
     app::RunState state;
-    QWidget owner;  // stays hidden: it owns every message box
-    const app::Seams seams = ui::qt_seams(&owner);
-
-    ui::WindowOutcome outcome = ui::WindowOutcome::open;
-    {
-        ui::StartWindow window(state, seams, ui::choose_input_file);
-        window.show();
-        application.exec();
-        outcome = window.outcome();
-    }  // the window goes with everything in it before the run begins
-    if (outcome != ui::WindowOutcome::accepted) return 0;
+    const ui::VetChoice vet = [&](const std::string& filename) {
+        state.filename = filename;
+        return app::check_choice(state, seams);
+    };
+    if (desktop.start_window(vet) != ui::WindowOutcome::accepted) return 0;
 
     app::run_conversion(state, seams);
     return 1;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    int argc = 0;
+    ui::Desktop desktop(argc, nullptr);
+    return window_program(desktop);
+}
+#else
+int main(int argc, char** argv) {
+    ui::Desktop desktop(argc, argv);
+    return window_program(desktop);
+}
+#endif

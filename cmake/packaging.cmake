@@ -1,5 +1,12 @@
 # The Debian package (make package): the headless command, the window program with its
 # desktop entry and icon, the two templates (installed by templates/) and the guide.
+# Windows has a package of its own (make windows-package).
+if(WIN32)
+  if(FICHE_BUILD_GUI)
+    include(${CMAKE_CURRENT_LIST_DIR}/windows-package.cmake)
+  endif()
+  return()
+endif()
 include(GNUInstallDirs)
 
 install(FILES ${CMAKE_SOURCE_DIR}/docs/handleiding.md ${CMAKE_SOURCE_DIR}/docs/startvenster.png
@@ -9,24 +16,20 @@ if(FICHE_BUILD_GUI)
   # The desktop icon is the window icon's 64-pixel image, taken from the program's own
   # images so the two never differ.
   add_executable(make_icon ${CMAKE_SOURCE_DIR}/packaging/make_icon.cpp)
+  target_link_libraries(make_icon PRIVATE fiche_ui)
   set(icon_file ${CMAKE_BINARY_DIR}/packaging/fiche28110.png)
   add_custom_command(
     OUTPUT ${icon_file}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-    COMMAND make_icon ${CMAKE_SOURCE_DIR}/ui/images.cpp icon64_png_base64 ${icon_file}
-    DEPENDS make_icon ${CMAKE_SOURCE_DIR}/ui/images.cpp
+    COMMAND make_icon ${icon_file}
+    DEPENDS make_icon
     COMMENT "Taking the desktop icon from the window icon")
   add_custom_target(desktop_icon ALL DEPENDS ${icon_file})
   install(FILES ${icon_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/fiche28110.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endif()
 
-# A Windows build packs a plain zip; the Debian settings below only serve the DEB generator.
-if(WIN32)
-  set(CPACK_GENERATOR ZIP)
-else()
-  set(CPACK_GENERATOR DEB)
-endif()
+set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fiche28110)
 set(CPACK_PACKAGE_VENDOR "Korvalin")
 set(CPACK_PACKAGE_CONTACT "Korvalin <helpdesk-lonen@example.be>")

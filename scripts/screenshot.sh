@@ -8,5 +8,5 @@ cmake -S "$here" -B "$BUILD" -G Ninja >/dev/null
 cmake --build "$BUILD" --target screenshot_start_window -j 2
 mkdir -p "$BUILD/screenshots"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
-  "$BUILD/ui/screenshot_start_window" "$BUILD/screenshots/start_window.png" "$BUILD/screenshots/screen.png"
+  "$BUILD/ui/qt/screenshot_start_window" "$BUILD/screenshots/start_window.png" "$BUILD/screenshots/screen.png"
 echo "$BUILD/screenshots/start_window.png"

@@ -10,8 +10,9 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <string>
 
-#include "ui/start_window.h"
+#include "ui/qt/start_window.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -22,8 +23,8 @@ int main(int argc, char** argv) {
     const QString window_file = QString::fromLocal8Bit(argv[1]);
     const QString screen_file = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
-    app::RunState state;
-    ui::StartWindow window(state, app::Seams{}, [](QWidget*) { return QString(); });
+    ui::StartWindow window([](const std::string&) { return ui::Choice::refused; },
+                           [](QWidget*) { return QString(); });
     window.move(40, 40);
     window.show();
 

@@ -1,10 +1,10 @@
-// The owner's logo and window icon, carried in the program as base64 text and decoded
-// here; no image file is read at run time.
+// The owner's logo and window icon, carried in the program as base64 text; no image file
+// is read at run time. Each toolkit turns the decoded bytes into its own images.
 #pragma once
 
-#include <QByteArray>
-#include <QIcon>
-#include <QPixmap>
+#include <array>
+#include <string>
+#include <string_view>
 
 namespace ui::images {
 
@@ -15,11 +15,14 @@ extern const char icon32_png_base64[];
 extern const char icon24_png_base64[];
 extern const char icon16_png_base64[];
 
-// The logo as stored: a GIF of 258 x 106 pixels.
-QByteArray logo_gif();
-QPixmap logo();
+// The bytes of base64 text; stops at the first "=" or character outside the alphabet.
+std::string decode_base64(std::string_view text);
 
-// The window icon: 64, 32, 24 and 16 pixels square, 32 bits per pixel.
-QIcon window_icon();
+// The logo as stored: a GIF of 258 x 106 pixels.
+std::string logo_gif();
+
+// The window icon as stored: PNG images of 64, 32, 24 and 16 pixels square, 32 bits per
+// pixel, largest first.
+std::array<std::string, 4> icon_pngs();
 
 }  // namespace ui::images

@@ -10,7 +10,8 @@
 #   validation  input types only (and the debug log): never output
 #   output      input types only (and the debug log): never validation, never xlsx
 #   app         the run: may reach every library below it
-#   ui          Qt lives here and nowhere else
+#   ui          the window: includes only itself (app hands it what it needs); Qt lives
+#               here and nowhere else
 #
 # The debug lines the conversions, checks and declaration write are the arrows from input,
 # validation and output to settings; they are drawn on purpose.
@@ -29,13 +30,12 @@ set(never_input      validation output app ui templates examples tests fuzz benc
 set(never_validation output app ui templates examples tests fuzz bench)
 set(never_output     validation xlsx app ui templates examples tests fuzz bench)
 set(never_templates  app ui validation tests fuzz bench)
+set(never_ui         files xlsx input validation output settings app templates examples tests fuzz bench)
 set(never_app        templates examples tests fuzz bench)
-set(layered_folders  files xlsx settings input validation output templates app)
+set(layered_folders  files xlsx settings input validation output templates app ui)
 
 # Qt belongs to ui/ (and its tests and the developer scripts that draw the window's images).
-# app/window_main.cpp still sets up the application object itself until the window's
-# start moves into ui/.
-set(qt_allowed_files app/window_main.cpp)
+set(qt_allowed_files "")
 set(qt_checked_folders files xlsx settings input validation output templates app examples bench fuzz)
 
 set(failures "")

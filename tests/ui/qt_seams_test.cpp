@@ -1,4 +1,4 @@
-#include "ui/qt_seams.h"
+#include "ui/qt/qt_seams.h"
 
 #include <QAbstractButton>
 #include <QDate>
@@ -44,7 +44,7 @@ SeenBox seen_box(const std::function<void()>& show) {
 
 TEST(QtSeams, BoxesAreModalOverTheHiddenOwner) {
     QWidget owner;
-    const app::Seams seams = ui::qt_seams(&owner);
+    const ui::Seams seams = ui::qt_seams(&owner);
 
     const SeenBox info = seen_box([&] { seams.info_box("Validatie", "Het excel bestand wordt gevalideerd."); });
     EXPECT_EQ(info.title, "Validatie");
@@ -65,7 +65,7 @@ TEST(QtSeams, BoxesAreModalOverTheHiddenOwner) {
 }
 
 TEST(QtSeams, TodayIsTheLocalDate) {
-    const app::Date today = ui::qt_seams(nullptr).today();
+    const ui::Date today = ui::qt_seams(nullptr).today();
     const QDate now = QDate::currentDate();
     // Around midnight the two readings may straddle a day.
     EXPECT_LE(std::abs(QDate(today.year, today.month, today.day).daysTo(now)), 1);

@@ -1,4 +1,4 @@
-#include "ui/start_window.h"
+#include "ui/qt/start_window.h"
 
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -15,9 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/run.h"
+#include "fiche_version.h"
 #include "settings/debug_log.h"
 #include "tests/support/zip_fixture.h"
 #include "ui/images.h"
+#include "ui/qt/images.h"
 
 namespace {
 
@@ -40,6 +43,14 @@ struct Recorder {
     }
 };
 
+// The window program's own wiring: the chosen file goes into the run state and is vetted.
+ui::VetChoice vetting(app::RunState& state, const app::Seams& seams) {
+    return [&state, seams](const std::string& filename) {
+        state.filename = filename;
+        return app::check_choice(state, seams);
+    };
+}
+
 QPushButton* button(QWidget& window, const QString& prefix) {
     for (auto* b : window.findChildren<QPushButton*>())
         if (b->text().startsWith(prefix)) return b;
@@ -49,7 +60,7 @@ QPushButton* button(QWidget& window, const QString& prefix) {
 TEST(StartWindow, LooksAsDesigned) {
     app::RunState state;
     Recorder recorder;
-    ui::StartWindow window(state, recorder.seams(), [](QWidget*) { return QString(); });
+    ui::StartWindow window(vetting(state, recorder.seams()), [](QWidget*) { return QString(); });
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
@@ -116,7 +127,7 @@ TEST(StartWindow, LooksAsDesigned) {
     EXPECT_EQ(window.findChildren<QPushButton*>().size(), 3);
     EXPECT_EQ(open->palette().color(QPalette::ButtonText), QColor(0, 100, 0));
     EXPECT_EQ(leave->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
-    EXPECT_TRUE(notice->text().endsWith(FICHE_VERSION));
+    EXPECT_TRUE(notice->text().endsWith(fiche_version));
 
     // One strip below the area: open at the left edge, leave next to it, the notice at the right.
     for (auto* b : {open, leave, notice}) EXPECT_GE(b->y(), 350) << b->text().toStdString();
@@ -131,10 +142,10 @@ TEST(StartWindow, LooksAsDesigned) {
 }
 
 TEST(StartWindow, ImagesAreTheStoredOnes) {
-    const QByteArray gif = ui::images::logo_gif();
-    EXPECT_TRUE(gif.startsWith("GIF89a") || gif.startsWith("GIF87a"));
+    const std::string gif = ui::images::logo_gif();
+    EXPECT_TRUE(gif.starts_with("GIF89a") || gif.starts_with("GIF87a"));
     QImage logo;
-    ASSERT_TRUE(logo.loadFromData(gif, "GIF"));
+    ASSERT_TRUE(logo.loadFromData(QByteArray::fromStdString(gif), "GIF"));
     EXPECT_EQ(logo.size(), QSize(258, 106));
 
     const QIcon icon = ui::images::window_icon();
@@ -190,7 +201,7 @@ TEST_F(Choosing, OpenButtonVetsTheChoice) {
         Recorder recorder;
         int dialogs = 0;
         QWidget* dialog_parent = nullptr;
-        ui::StartWindow window(state, recorder.seams(), [&](QWidget* parent) {
+        ui::StartWindow window(vetting(state, recorder.seams()), [&](QWidget* parent) {
             ++dialogs;
             dialog_parent = parent;
             return answer;
@@ -216,7 +227,7 @@ TEST_F(Choosing, BoxTextsOfTheChoice) {
     app::RunState state;
     Recorder recorder;
     QString answer;
-    ui::StartWindow window(state, recorder.seams(), [&](QWidget*) { return answer; });
+    ui::StartWindow window(vetting(state, recorder.seams()), [&](QWidget*) { return answer; });
     window.show();
 
     window.callback();
@@ -233,7 +244,7 @@ TEST_F(Choosing, RefusedChoiceCanBeFollowedByAnother) {
     app::RunState state;
     Recorder recorder;
     QStringList answers = {base + "/lonen.XLSX", QString(), base + "/lonen.xlsx"};
-    ui::StartWindow window(state, recorder.seams(), [&](QWidget*) { return answers.takeFirst(); });
+    ui::StartWindow window(vetting(state, recorder.seams()), [&](QWidget*) { return answers.takeFirst(); });
     window.show();
     auto* open = button(window, "Open Excel bestand");
     for (int click = 0; click < 3; ++click) QTest::mouseClick(open, Qt::LeftButton);
@@ -250,7 +261,7 @@ TEST_F(Choosing, SettingsFileIsReadAndABadOneKeepsTheWindowOpen) {
     fixture::write_file(folder / "Fiche28110.ini", "[loglevel]\nlevel = DEBUG\n");
     app::RunState state;
     Recorder recorder;
-    ui::StartWindow window(state, recorder.seams(), [&](QWidget*) { return base + "/lonen.xlsx"; });
+    ui::StartWindow window(vetting(state, recorder.seams()), [&](QWidget*) { return base + "/lonen.xlsx"; });
     window.show();
 
     window.callback();
@@ -285,7 +296,7 @@ TEST(StartWindow, LeavingAndTheNoticeButton) {
         app::RunState state;
         Recorder recorder;
         int dialogs = 0;
-        ui::StartWindow window(state, recorder.seams(), [&](QWidget*) {
+        ui::StartWindow window(vetting(state, recorder.seams()), [&](QWidget*) {
             ++dialogs;
             return QString();
         });
@@ -322,7 +333,7 @@ TEST_F(Choosing, EveryWayOutEndsTheEventLoop) {
         app::RunState state;
         Recorder recorder;
         const QString answer = base + "/" + c.chosen;
-        ui::StartWindow window(state, recorder.seams(), [&](QWidget*) { return answer; });
+        ui::StartWindow window(vetting(state, recorder.seams()), [&](QWidget*) { return answer; });
         window.show();
         QTimer::singleShot(0, &window, [&] { c.act(window); });
         QTimer::singleShot(3000, &window, [] { QCoreApplication::exit(99); });  // a guard only

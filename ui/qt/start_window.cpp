@@ -1,4 +1,4 @@
-#include "ui/start_window.h"
+#include "ui/qt/start_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -13,54 +13,34 @@
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 
-#include <array>
 #include <string>
+#include <string_view>
 
-#include "ui/images.h"
-#include "ui/owner_texts.h"
+#include "ui/qt/images.h"
+#include "ui/start_texts.h"
 
 namespace ui {
 namespace {
 
-constexpr int area_width = 660;
-constexpr int area_height = 350;
-const QColor darkblue(0, 0, 139);
-const QColor darkgreen(0, 100, 0);
-const QColor red(255, 0, 0);
+QColor colour(start::Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
-struct TextItem {
-    int x;  // the point the text is centred on, in the drawing area
-    int y;
-    std::string text;
-};
-
-const std::array<TextItem, 6>& text_items() {
-    static const std::array<TextItem, 6> items = {{
-        {140, 150, "Korvalin Excel -> XML"},
-        {276, 180, "Stap 1: Maak je Excel input bestand op basis van Fiche28110_template.xlsx aan."},
-        {242, 210, "Stap 2: Via knop 'Open Excel bestand', kies het aangemaakte bestand."},
-        {315, 240, "Stap 3: Check van het excel bestand en indien ok, aanmaken XML en GEN_PRINT bestand "},
-        {310, 270, "Stap 4: Maak het BOW bestand aan en Merge nadien GEN_PRINT volgens de handleiding "},
-        {220, 310, std::string("Bij vragen contacteer ") + support_contact},
-    }};
-    return items;
-}
+QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 QGraphicsView* make_drawing_area(QWidget* parent) {
-    auto* scene = new QGraphicsScene(0, 0, area_width, area_height, parent);
-    QFont font(QStringLiteral("Times"), 11, QFont::Bold);
-    for (const TextItem& item : text_items()) {
-        auto* text = scene->addSimpleText(QString::fromStdString(item.text), font);
-        text->setBrush(darkblue);
-        const QRectF box = text->boundingRect();
-        text->setPos(item.x - box.width() / 2, item.y - box.height() / 2);
+    auto* scene = new QGraphicsScene(0, 0, start::area_width, start::area_height, parent);
+    QFont font(text(start::text_font), start::text_points, QFont::Bold);
+    for (const start::TextItem& item : start::text_items()) {
+        auto* shown = scene->addSimpleText(QString::fromStdString(item.text), font);
+        shown->setBrush(colour(start::darkblue));
+        const QRectF box = shown->boundingRect();
+        shown->setPos(item.x - box.width() / 2, item.y - box.height() / 2);
     }
     // Added last, so it lies above any text it would overlap.
     auto* logo = scene->addPixmap(images::logo());
-    logo->setPos(10, 10);
+    logo->setPos(start::logo_x, start::logo_y);
 
     auto* view = new QGraphicsView(scene, parent);
-    view->setFixedSize(area_width, area_height);
+    view->setFixedSize(start::area_width, start::area_height);
     view->setFrameShape(QFrame::NoFrame);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -71,25 +51,26 @@ QGraphicsView* make_drawing_area(QWidget* parent) {
 
 // A button `chars` characters wide: the width of that many zeros in its font, plus the
 // frame the style puts around a button's text.
-QPushButton* make_button(const QString& caption, const QColor& colour, int chars, QWidget* parent) {
+QPushButton* make_button(const start::Button& spec, QWidget* parent) {
+    const QString caption = text(spec.caption);
     auto* button = new QPushButton(caption, parent);
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, colour);
+    palette.setColor(QPalette::ButtonText, colour(spec.colour));
     button->setPalette(palette);
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = caption;
     const QFontMetrics metrics = button->fontMetrics();
-    const QSize text(metrics.horizontalAdvance(QLatin1Char('0')) * chars, metrics.height());
+    const QSize text(metrics.horizontalAdvance(QLatin1Char('0')) * spec.chars, metrics.height());
     button->setFixedWidth(button->style()->sizeFromContents(QStyle::CT_PushButton, &option, text, button).width());
     return button;
 }
 
 }  // namespace
 
-StartWindow::StartWindow(app::RunState& state, app::Seams seams, ChooseFile choose_file)
-    : QWidget(nullptr, Qt::Tool), state_(state), seams_(std::move(seams)), choose_file_(std::move(choose_file)) {
-    setWindowTitle(QStringLiteral("Korvalin Excel -> XML"));
+StartWindow::StartWindow(VetChoice vet, ChooseFile choose_file)
+    : QWidget(nullptr, Qt::Tool), vet_(std::move(vet)), choose_file_(std::move(choose_file)) {
+    setWindowTitle(text(start::title));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -98,9 +79,9 @@ StartWindow::StartWindow(app::RunState& state, app::Seams seams, ChooseFile choo
 
     auto* strip = new QHBoxLayout;
     strip->setSpacing(0);
-    auto* open = make_button(QStringLiteral("Open Excel bestand"), darkgreen, 16, this);
-    auto* leave = make_button(QStringLiteral("Verlaten"), red, 6, this);
-    auto* notice = new QPushButton(QString::fromUtf8(owner_notice) + QStringLiteral(FICHE_VERSION), this);
+    auto* open = make_button(start::open_button, this);
+    auto* leave = make_button(start::leave_button, this);
+    auto* notice = new QPushButton(QString::fromStdString(start::notice_caption()), this);
     strip->addWidget(open);
     strip->addWidget(leave);
     strip->addStretch();
@@ -116,11 +97,10 @@ StartWindow::StartWindow(app::RunState& state, app::Seams seams, ChooseFile choo
 }
 
 void StartWindow::callback() {
-    state_.filename = QDir::fromNativeSeparators(choose_file_(this)).toStdString();
-    switch (app::check_choice(state_, seams_)) {
-        case app::Choice::accepted: quit(); break;
-        case app::Choice::refused: break;  // a box said why; the user may choose again
-        case app::Choice::leave: verlaat(); break;
+    switch (vet_(QDir::fromNativeSeparators(choose_file_(this)).toStdString())) {
+        case Choice::accepted: quit(); break;
+        case Choice::refused: break;  // a box said why; the user may choose again
+        case Choice::leave: verlaat(); break;
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/run.h"
+#include "ui/seams.h"
 
 class QWidget;
 
@@ -12,7 +12,7 @@ namespace ui {
 
 // Seams whose boxes are modal over `owner`, a window the caller keeps hidden so that no
 // box has a window of ours behind it. `owner` must outlive the seams.
-app::Seams qt_seams(QWidget* owner);
+Seams qt_seams(QWidget* owner);
 
 // The open-file dialog of the choice, modal over `parent`: "Kies bestand", starting at the
 // root of the current drive, xlsx files first. An empty text when cancelled.

@@ -1,10 +1,12 @@
-#include "ui/qt_seams.h"
+#include "ui/qt/qt_seams.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QThread>
+
+#include "ui/start_texts.h"
 
 namespace ui {
 namespace {
@@ -26,8 +28,8 @@ QString current_drive_root() {
 
 }  // namespace
 
-app::Seams qt_seams(QWidget* owner) {
-    app::Seams seams;
+Seams qt_seams(QWidget* owner) {
+    Seams seams;
     seams.info_box = [owner](std::string_view title, std::string_view text) {
         QMessageBox::information(owner, qstring(title), qstring(text));
     };
@@ -36,7 +38,7 @@ app::Seams qt_seams(QWidget* owner) {
     };
     seams.today = [] {
         const QDate date = QDate::currentDate();
-        return app::Date{date.year(), date.month(), date.day()};
+        return Date{date.year(), date.month(), date.day()};
     };
     seams.pause = [](int seconds) {
         if (seconds > 0) QThread::sleep(static_cast<unsigned long>(seconds));
@@ -45,10 +47,12 @@ app::Seams qt_seams(QWidget* owner) {
 }
 
 QString choose_input_file(QWidget* parent) {
-    const QString xlsx_filter = QStringLiteral("xlsx bestanden (*.xlsx)");
-    QString selected = xlsx_filter;
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Kies bestand"), current_drive_root(),
-                                        xlsx_filter + QStringLiteral(";;alle bestanden (*.*)"), &selected);
+    QStringList filters;
+    for (const start::FileFilter& filter : start::dialog_filters)
+        filters << qstring(filter.name) + QStringLiteral(" (") + qstring(filter.pattern) + QStringLiteral(")");
+    QString selected = filters.front();
+    return QFileDialog::getOpenFileName(parent, qstring(start::dialog_title), current_drive_root(),
+                                        filters.join(QStringLiteral(";;")), &selected);
 }
 
 }  // namespace ui

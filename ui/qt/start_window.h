@@ -6,15 +6,10 @@
 
 #include <functional>
 
-#include "app/run.h"
+#include "ui/seams.h"
+#include "ui/window.h"
 
 namespace ui {
-
-enum class WindowOutcome {
-    open,      // still waiting for the user
-    accepted,  // a workbook was chosen and vetted: the conversion run follows
-    left,      // "Verlaten", the close box or a missing print template: status 0
-};
 
 // Asks the user for the input workbook, modal over `parent`; an empty text when cancelled.
 using ChooseFile = std::function<QString(QWidget* parent)>;
@@ -24,8 +19,9 @@ class StartWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // `state` must outlive the window; the boxes of a choice go through `seams`.
-    StartWindow(app::RunState& state, app::Seams seams, ChooseFile choose_file);
+    // The open button asks `choose_file` and hands the answer to `vet`, which shows the
+    // boxes of a refused choice.
+    StartWindow(VetChoice vet, ChooseFile choose_file);
 
     WindowOutcome outcome() const { return outcome_; }
 
@@ -39,8 +35,7 @@ protected:
 private:
     void end(WindowOutcome outcome);
 
-    app::RunState& state_;
-    app::Seams seams_;
+    VetChoice vet_;
     ChooseFile choose_file_;
     WindowOutcome outcome_ = WindowOutcome::open;
 };
