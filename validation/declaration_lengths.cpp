@@ -1,5 +1,6 @@
 #include "validation/declaration_lengths.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -130,6 +131,9 @@ std::string whole_number_digits(const CellValue& value, std::size_t limit) {
     return digits.size() <= limit ? digits : "";
 }
 
+// "1 teken", "4 tekens".
+std::string characters(std::size_t count) { return std::to_string(count) + (count == 1 ? " teken" : " tekens"); }
+
 // What the clerk can do about it, by what the text is made of.
 std::string hint(const DeclarationText& found, const CellValue* value, std::size_t limit) {
     const bool negative = !found.text.empty() && found.text[0] == '-';
@@ -147,13 +151,13 @@ std::string hint(const DeclarationText& found, const CellValue* value, std::size
                             : "het getal moet onder " + power_of_ten_text(limit) + " blijven";
         case TextKind::text: break;
     }
-    if (value == nullptr) return "kort de waarde in tot " + std::to_string(limit) + " tekens";
+    if (value == nullptr) return "kort de waarde in tot " + characters(limit);
     if (const std::string digits = whole_number_digits(*value, limit); !digits.empty())
         return "typ " + digits + " zonder decimalen";
     if (std::holds_alternative<input::DateTime>(*value)) return "de cel bevat een datum: typ de waarde als tekst";
     if (std::holds_alternative<std::int64_t>(*value) || std::holds_alternative<double>(*value))
         return "typ een getal van hoogstens " + std::to_string(limit) + " cijfers";
-    return "kort de tekst in tot " + std::to_string(limit) + " tekens";
+    return "kort de tekst in tot " + characters(limit);
 }
 
 // Texts up to this length are shown in the message; a longer one only by its length.
@@ -168,11 +172,11 @@ std::string length_message(const DeclarationText& found, std::size_t length, con
         message = "wordt in de aangifte ";
         message += readable_text(found.text);
         if (found.kind == TextKind::cents) message += " cent";
-        message += " (" + std::to_string(length) + " tekens)";
+        message += " (" + characters(length) + ")";
     } else {
-        message = "telt " + std::to_string(length) + " tekens";
+        message = "telt " + characters(length);
     }
-    message += ", de administratie aanvaardt hier hoogstens " + std::to_string(limit) + " tekens: ";
+    message += ", de administratie aanvaardt hier hoogstens " + characters(limit) + ": ";
     message += hint(found, value, limit);
     return message;
 }
@@ -213,14 +217,29 @@ void check_general_lengths(ErrorReport& report, const input::GeneralData& genera
 bool check_fiche_lengths(ErrorReport& report, const input::FicheRow& row, std::int64_t volgnr,
                          output::ControlTotals& totals) {
     output::FicheAmounts amounts;
-    bool fits = output::compute_fiche_amounts(row, amounts, false);
-    std::array<bool, input::maxcols> reported{};
+    const bool fits = output::compute_fiche_amounts(row, amounts, false);
+    // The texts that are too long, kept to report a cell's own element before a total it
+    // feeds (a total comes earlier in the record than some of its amounts).
+    struct Overlong {
+        DeclarationText found;
+        std::string text;
+        std::size_t length;
+    };
+    std::vector<Overlong> overlong;
     output::for_each_fiche_text(row, volgnr, amounts, [&](const DeclarationText& found) {
-        const std::size_t length = excess_length(found);
-        if (length == 0) return;
+        if (const std::size_t length = excess_length(found)) overlong.push_back({found, std::string(found.text), length});
+    });
+    std::stable_partition(overlong.begin(), overlong.end(),
+                          [](const Overlong& o) { return o.found.columns.size() <= 1; });
+
+    std::array<bool, input::maxcols> reported{};
+    for (Overlong& o : overlong) {
+        DeclarationText& found = o.found;
+        found.text = o.text;
         // One line per cell; a total whose own amounts already have theirs adds nothing.
-        for (const std::size_t column : found.columns)
-            if (reported[column]) return;
+        bool seen = false;
+        for (const std::size_t column : found.columns) seen = seen || reported[column];
+        if (seen) continue;
         std::string prefix = "Blad Fische28110: ";
         if (found.columns.empty()) prefix += "rij " + std::to_string(row.rijnr) + " ";
         const CellValue* value = nullptr;
@@ -235,8 +254,8 @@ bool check_fiche_lengths(ErrorReport& report, const input::FicheRow& row, std::i
             prefix += ' ';
         }
         append_line(report, prefix, found.element,
-                    length_message(found, length, found.columns.size() == 1 ? value : nullptr));
-    });
+                    length_message(found, o.length, found.columns.size() == 1 ? value : nullptr));
+    }
     return fits && output::add_to_totals(totals, volgnr, amounts);
 }
 

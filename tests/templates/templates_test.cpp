@@ -17,6 +17,7 @@
 #include "templates/input_template.h"
 #include "templates/print_template.h"
 #include "tests/support/example_workbook.h"
+#include "tests/support/schema.h"
 #include "tests/support/worked_example.h"
 #include "tests/support/zip_fixture.h"
 #include "xlsx/workbook.h"
@@ -147,6 +148,7 @@ TEST_F(TemplatesTest, FilledTemplateConvertsWithTheShippedPrintTemplate) {
         << err.str() << fixture::read_file(dir / "Fische28110_ERROR.txt");
 
     EXPECT_EQ(fixture::read_file(dir / "lonen.xml"), fixture::worked_example_xml());
+    fixture::expect_schema_valid(dir / "lonen.xml");
 
     // The print lines follow the header row, one per fiche; the explanation sheet stays.
     std::size_t sheets = 0;
