@@ -103,7 +103,7 @@ const std::vector<CellForm> forms = {
     {"date style", R"(<c r="A@" s="1"><v>44931</v></c>)", date(2023, 1, 5)},
     // The binary fraction of a day is rounded to the millisecond, as the spreadsheet shows it.
     {"13:45:22 without noise", R"(<c r="A@" s="2"><v>45000.573171296299</v></c>)", date(2023, 3, 15, 13, 45, 22)},
-    {"10:47:19.812 without noise", R"(<c r="A@" s="2"><v>45000.449534861113</v></c>)",
+    {"10:47:19.812 keeps its milliseconds", R"(<c r="A@" s="2"><v>45000.449534861113</v></c>)",
      date(2023, 3, 15, 10, 47, 19, 812000)},
     {"date-time style", R"(<c r="A@" s="2"><v>44931.5</v></c>)", date(2023, 1, 5, 12)},
     {"fractional seconds", R"(<c r="A@" s="2"><v>44931.5445037037037</v></c>)", date(2023, 1, 5, 13, 4, 5, 120000)},
