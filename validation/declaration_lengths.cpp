@@ -1,6 +1,5 @@
 #include "validation/declaration_lengths.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -229,17 +228,14 @@ bool check_fiche_lengths(ErrorReport& report, const input::FicheRow& row, std::i
     output::for_each_fiche_text(row, volgnr, amounts, [&](const DeclarationText& found) {
         if (const std::size_t length = excess_length(found)) overlong.push_back({found, std::string(found.text), length});
     });
-    std::stable_partition(overlong.begin(), overlong.end(),
-                          [](const Overlong& o) { return o.found.columns.size() <= 1; });
-
     std::array<bool, input::maxcols> reported{};
-    for (Overlong& o : overlong) {
+    const auto report_one = [&](Overlong& o) {
         DeclarationText& found = o.found;
         found.text = o.text;
         // One line per cell; a total whose own amounts already have theirs adds nothing.
         bool seen = false;
         for (const std::size_t column : found.columns) seen = seen || reported[column];
-        if (seen) continue;
+        if (seen) return;
         std::string prefix = "Blad Fische28110: ";
         if (found.columns.empty()) prefix += "rij " + std::to_string(row.rijnr) + " ";
         const CellValue* value = nullptr;
@@ -255,7 +251,11 @@ bool check_fiche_lengths(ErrorReport& report, const input::FicheRow& row, std::i
         }
         append_line(report, prefix, found.element,
                     length_message(found, o.length, found.columns.size() == 1 ? value : nullptr));
-    }
+    };
+    for (Overlong& o : overlong)
+        if (o.found.columns.size() <= 1) report_one(o);
+    for (Overlong& o : overlong)
+        if (o.found.columns.size() > 1) report_one(o);
     return fits && output::add_to_totals(totals, volgnr, amounts);
 }
 
