@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/declaration_lengths.h"
 #include "app/messages.h"
 #include "app/paths.h"
 #include "input/conversions.h"
@@ -38,7 +39,10 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const i
                                          validation::ErrorReport& report, const Seams& seams) {
     // A report that cannot be written (a full disk, a file in the way) can tell the clerk
     // nothing more, so the checks stop at the first line that did not reach it.
+    // Values that pass their rules are then held to the administration's limits on the
+    // texts they become, so that no declaration is made that the upload would refuse.
     validation::check_general_data(report, general);
+    if (report.lines == 0) check_general_lengths(report, general);
     if (report.write_failed) return fail(seams, messages::report_title, report.write_error);
     seams.info_box(messages::validation_title, messages::validation_text);
 
@@ -46,7 +50,22 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const i
     auto rows = input::FicheRows::open(workbook, error, fiche_copy);
     if (!rows) return fail(seams, messages::unreadable_input_title, error);
     input::FicheRow row;
-    while (!report.write_failed && rows->next(row)) validation::check_fiche_row(report, row);
+    output::ControlTotals totals;
+    bool totals_fit = true;
+    std::size_t count = 0;
+    std::uint32_t last_row = 0;
+    while (!report.write_failed && rows->next(row)) {
+        const std::size_t lines_before = report.lines;
+        validation::check_fiche_row(report, row);
+        ++count;
+        last_row = row.rijnr;
+        if (report.lines == lines_before)
+            totals_fit = check_fiche_lengths(report, row, static_cast<std::int64_t>(count), totals) &&
+                         totals_fit;
+    }
+    validation::check_fiche_count(report, count);
+    if (report.lines == 0 && totals_fit)
+        check_total_lengths(report, totals, input::first_data_row, last_row);
     if (report.write_failed) return fail(seams, messages::report_title, report.write_error);
     if (!rows->error().empty()) return fail(seams, messages::unreadable_input_title, rows->error());
     return std::nullopt;

@@ -53,7 +53,7 @@ void put_value(std::string& out, const xlsx::CellValue& value) {
                 for (const int part : {v.month, v.day, v.hour, v.minute, v.second})
                     out.push_back(static_cast<char>(part));
                 put(out, static_cast<std::int32_t>(v.microsecond));
-                out.push_back(static_cast<char>(v.has_time));
+                out.push_back(static_cast<char>((v.has_time ? 1 : 0) | (v.has_date ? 2 : 0)));
             }
         },
         value);
@@ -79,7 +79,9 @@ void get_value(const char*& at, xlsx::CellValue& value) {
             d.year = get<std::int32_t>(at);
             for (int* part : {&d.month, &d.day, &d.hour, &d.minute, &d.second}) *part = static_cast<unsigned char>(*at++);
             d.microsecond = get<std::int32_t>(at);
-            d.has_time = *at++ != 0;
+            const auto flags = static_cast<unsigned char>(*at++);
+            d.has_time = (flags & 1) != 0;
+            d.has_date = (flags & 2) != 0;
             value = d;
             return;
         }

@@ -1,5 +1,6 @@
 #include "output/declaration.h"
 
+#include <charconv>
 #include <limits>
 #include <optional>
 
@@ -141,39 +142,47 @@ const GeneralItem opening_items[] = {
     tag(General::start_tag, "Opgave32510"),
 };
 
-void append_general_item(std::string& out, const GeneralData& general, const GeneralItem& item) {
+// The text of a text item, or false when the item is left out.
+bool general_item_text(const GeneralData& general, const GeneralItem& item, std::string& text) {
+    text.clear();
     switch (item.kind) {
     case General::start_tag:
-        append_start_tag(out, item.name);
-        return;
+        return false;
     case General::cell:
-        append_element(out, item.name, input::value_text(general.*item.cell));
-        return;
+        input::append_value_text(text, general.*item.cell);
+        return true;
     case General::cell_if_filled:
-        if (input::filled(general.*item.cell))
-            append_element(out, item.name, input::value_text(general.*item.cell));
-        return;
+        if (!input::filled(general.*item.cell)) return false;
+        input::append_value_text(text, general.*item.cell);
+        return true;
     case General::fixed:
-        append_element(out, item.name, item.fixed);
-        return;
+        text = item.fixed;
+        return true;
     case General::run_date:
-        append_element(out, item.name, general.v0011_aanmaakdatum);
-        return;
+        text = general.v0011_aanmaakdatum;
+        return true;
     case General::name_part1:
     case General::name_part2: {
-        // Cut on the cell's own text, then escape each part on its own, so that an "&"
-        // near the cut never splits an escape.
+        // Cut on the cell's own text; the parts are escaped each on their own later, so
+        // that an "&" near the cut never splits an escape.
         const std::string name = input::value_text(general.*item.cell);
         const std::size_t cut = code_point_offset(name, naamnl1_length);
         if (item.kind == General::name_part1) {
-            append_element(out, item.name, std::string_view(name).substr(0, cut));
-        } else if (cut < name.size()) {
-            const std::size_t end = code_point_offset(name, naamnl2_end);
-            append_element(out, item.name, std::string_view(name).substr(cut, end - cut));
+            text = name.substr(0, cut);
+            return true;
         }
-        return;
+        if (cut >= name.size()) return false;
+        text = name.substr(cut, code_point_offset(name, naamnl2_end) - cut);
+        return true;
     }
     }
+    return false;
+}
+
+void append_general_item(std::string& out, const GeneralData& general, const GeneralItem& item,
+                         std::string& text) {
+    if (item.kind == General::start_tag) append_start_tag(out, item.name);
+    else if (general_item_text(general, item, text)) append_element(out, item.name, text);
 }
 
 // ---- the closing records ------------------------------------------------------------
@@ -186,6 +195,7 @@ struct ClosingItem {
     CellValue GeneralData::*cell = nullptr;
     const char* fixed = nullptr;
     std::int64_t (*total)(const ControlTotals&) = nullptr;
+    TextKind text_kind = TextKind::number;  // of a total: a count or a sum of cents
 };
 
 // n is a count of sheet rows, far from the end of the int64 range.
@@ -203,16 +213,16 @@ const ClosingItem closing_items[] = {
     {Closing::cell, "r8007_division", &GeneralData::a1007_division},
     {Closing::total, "r8010_aantalrecords", nullptr, nullptr, aantalrecords},
     {Closing::total, "r8011_controletotaal", nullptr, nullptr, sequence_sum},
-    {Closing::total, "r8012_controletotaal", nullptr, nullptr, control_sum},
-    {Closing::total, "r8013_totaalvoorheffingen", nullptr, nullptr, withholding_sum},
+    {Closing::total, "r8012_controletotaal", nullptr, nullptr, control_sum, TextKind::cents},
+    {Closing::total, "r8013_totaalvoorheffingen", nullptr, nullptr, withholding_sum, TextKind::cents},
     {Closing::end_tag, "Aangifte"},
     {Closing::end_tag, "Aangiften"},
     {Closing::cell, "r9002_inkomstenjaar", &GeneralData::v0002_inkomstenjaar},
     {Closing::fixed, "r9010_aantallogbestanden", nullptr, input::r9010_aantallogbestanden},
     {Closing::total, "r9011_totaalaantalrecords", nullptr, nullptr, totaalaantalrecords},
     {Closing::total, "r9012_controletotaal", nullptr, nullptr, sequence_sum},
-    {Closing::total, "r9013_controletotaal", nullptr, nullptr, control_sum},
-    {Closing::total, "r9014_controletotaal", nullptr, nullptr, withholding_sum},
+    {Closing::total, "r9013_controletotaal", nullptr, nullptr, control_sum, TextKind::cents},
+    {Closing::total, "r9014_controletotaal", nullptr, nullptr, withholding_sum, TextKind::cents},
     {Closing::end_tag, "Verzending"},
     {Closing::end_tag, "Verzendingen"},
 };
@@ -239,6 +249,7 @@ struct FicheItem {
     std::int64_t FicheAmounts::*cents = nullptr;
     CellValue GeneralData::*cell = nullptr;
     const char* fixed = nullptr;
+    std::span<const std::size_t> sum_of = {};  // a computed total: the columns it adds up
 };
 
 constexpr FicheItem from_general(const char* name, CellValue GeneralData::*member) {
@@ -253,11 +264,21 @@ constexpr FicheItem from_row(Fiche kind, const char* name, std::size_t pos) {
 constexpr FicheItem amount(const char* name, std::size_t pos, std::int64_t FicheAmounts::*cents) {
     return {Fiche::cents_if_filled, name, pos, cents};
 }
-constexpr FicheItem computed(const char* name, std::int64_t FicheAmounts::*cents) {
-    return {Fiche::computed, name, 0, cents};
+constexpr FicheItem computed(const char* name, std::int64_t FicheAmounts::*cents,
+                             std::span<const std::size_t> sum_of) {
+    return {Fiche::computed, name, 0, cents, nullptr, nullptr, sum_of};
 }
 
 using namespace input;  // the position constants
+
+// The columns behind each computed total.
+constexpr std::size_t columns_of_2062[] = {pos_f10_2060_gewonebezoldiginge, pos_f10_2076_voordelenaardbedrag};
+constexpr std::size_t columns_of_2077[] = {pos_f10_2086_openbaargemeenschap, pos_f10_2088_andervervoermiddel};
+constexpr std::size_t columns_of_2059[] = {
+    pos_f10_2060_gewonebezoldiginge, pos_f10_2076_voordelenaardbedrag, pos_f10_2086_openbaargemeenschap,
+    pos_f10_2088_andervervoermiddel, pos_f10_2071_totalevergoeding,    pos_f10_2074_bedrijfsvoorheffing,
+    pos_f10_2078_compensationamountwithoutstandards,
+};
 
 const FicheItem fiche_items[] = {
     from_general("f2002_inkomstenjaar", &GeneralData::v0002_inkomstenjaar),
@@ -282,17 +303,17 @@ const FicheItem fiche_items[] = {
     from_row(Fiche::date, "f10_2055_datumvanindienstt", pos_f10_2055_datumvanindienstt),
     from_row(Fiche::date, "f10_2056_datumvanvertrek", pos_f10_2056_datumvanvertrek),
     from_row(Fiche::km, "f10_2058_km", pos_f10_2058_km),
-    computed("f10_2059_totaalcontrole", &FicheAmounts::rek_f10_2059_totaalcontrole),
+    computed("f10_2059_totaalcontrole", &FicheAmounts::rek_f10_2059_totaalcontrole, columns_of_2059),
     amount("f10_2060_gewonebezoldiginge", pos_f10_2060_gewonebezoldiginge,
            &FicheAmounts::rek_f10_2060_gewonebezoldiginge),
-    computed("f10_2062_totaal", &FicheAmounts::rek_f10_2062_totaal),
+    computed("f10_2062_totaal", &FicheAmounts::rek_f10_2062_totaal, columns_of_2062),
     amount("f10_2071_totalevergoeding", pos_f10_2071_totalevergoeding,
            &FicheAmounts::rek_f10_2071_totalevergoeding),
     amount("f10_2074_bedrijfsvoorheffing", pos_f10_2074_bedrijfsvoorheffing,
            &FicheAmounts::rek_f10_2074_bedrijfsvoorheffing),
     amount("f10_2076_voordelenaardbedrag", pos_f10_2076_voordelenaardbedrag,
            &FicheAmounts::rek_f10_2076_voordelenaardbedrag),
-    computed("f10_2077_totaal", &FicheAmounts::rek_f10_2077_totaal),
+    computed("f10_2077_totaal", &FicheAmounts::rek_f10_2077_totaal, columns_of_2077),
     amount("f10_2078_compensationamountwithoutstandards",
            pos_f10_2078_compensationamountwithoutstandards,
            &FicheAmounts::rek_f10_2078_compensationamountwithoutstandards),
@@ -311,49 +332,58 @@ const FicheItem fiche_items[] = {
            &FicheAmounts::rek_f10_2201_compensationwithdocuments),
 };
 
-void append_fiche_item(std::string& out, const GeneralData& general, const FicheRow& row,
-                       std::int64_t volgnr, const FicheAmounts& amounts, const FicheItem& item) {
+void append_integer(std::string& text, std::int64_t value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, result.ptr);
+}
+
+// The text of a fiche item, or false when the item is left out.
+bool fiche_item_text(const GeneralData& general, const FicheRow& row, std::int64_t volgnr,
+                     const FicheAmounts& amounts, const FicheItem& item, std::string& text) {
+    text.clear();
     const CellValue& value = row.values[item.pos];
     const bool always = item.kind == Fiche::general || item.kind == Fiche::fixed ||
                         item.kind == Fiche::volgnr || item.kind == Fiche::text ||
                         item.kind == Fiche::computed;
-    if (!always && !input::filled(value)) return;
+    if (!always && !input::filled(value)) return false;
 
     switch (item.kind) {
     case Fiche::general:
-        append_element(out, item.name, input::value_text(general.*item.cell));
-        return;
+        input::append_value_text(text, general.*item.cell);
+        return true;
     case Fiche::fixed:
-        append_element(out, item.name, item.fixed);
-        return;
+        text = item.fixed;
+        return true;
     case Fiche::volgnr:
-        append_integer_element(out, item.name, volgnr);
-        return;
+        append_integer(text, volgnr);
+        return true;
     case Fiche::text:
     case Fiche::text_if_filled:
-        append_element(out, item.name, input::value_text(value));
-        return;
+        input::append_value_text(text, value);
+        return true;
     case Fiche::national_number:
-        append_element(out, item.name, input::national_number_text(value));
-        return;
+        text = input::national_number_text(value);
+        return true;
     case Fiche::date:
         // Validation lets only dates through; anything else would show as itself.
         if (const auto* date = std::get_if<input::DateTime>(&value))
-            append_element(out, item.name, input::write_date(*date));
+            text = input::write_date(*date);
         else
-            append_element(out, item.name, input::value_text(value));
-        return;
+            input::append_value_text(text, value);
+        return true;
     case Fiche::km:
         if (std::holds_alternative<std::int64_t>(value) || std::holds_alternative<double>(value))
-            append_integer_element(out, item.name, input::roundkm(value));
+            append_integer(text, input::roundkm(value));
         else
-            append_element(out, item.name, input::value_text(value));
-        return;
+            input::append_value_text(text, value);
+        return true;
     case Fiche::cents_if_filled:
     case Fiche::computed:
-        append_integer_element(out, item.name, amounts.*item.cents);
-        return;
+        append_integer(text, amounts.*item.cents);
+        return true;
     }
+    return false;
 }
 
 // The conversion order decides the order of the "getDecimalInt" log lines: the two sums
@@ -424,14 +454,16 @@ void append_escaped(std::string& out, std::string_view text) {
 
 void open_document(std::string& out, const GeneralData& general) {
     append_line(out, R"(<?xml version="1.0" encoding="UTF-8"?>)");
-    for (const GeneralItem& item : opening_items) append_general_item(out, general, item);
+    std::string text;
+    for (const GeneralItem& item : opening_items) append_general_item(out, general, item, text);
 }
 
-bool compute_fiche_amounts(const FicheRow& row, FicheAmounts& amounts) {
+bool compute_fiche_amounts(const FicheRow& row, FicheAmounts& amounts, bool log) {
     amounts = FicheAmounts{};
     for (const Conversion& conversion : conversion_order) {
         const CellValue& value = row.values[conversion.pos];
-        if (input::filled(value)) amounts.*conversion.cents = input::getDecimalint(value);
+        if (!input::filled(value)) continue;
+        amounts.*conversion.cents = log ? input::getDecimalint(value) : input::amount_in_cents(value).value_or(0);
     }
     amounts.bedrijfsvoorheffing_filled = input::filled(row.values[pos_f10_2074_bedrijfsvoorheffing]);
 
@@ -444,7 +476,7 @@ bool compute_fiche_amounts(const FicheRow& row, FicheAmounts& amounts) {
     for (auto term : control_terms)
         fits &= checked_add(amounts.rek_f10_2059_totaalcontrole, amounts.*term);
 
-    if (settings::debug_enabled())
+    if (log && settings::debug_enabled())
         for (const AmountLine& line : amount_lines)
             settings::debug_line(line.format, std::to_string(amounts.*line.cents));
     return fits;
@@ -453,8 +485,9 @@ bool compute_fiche_amounts(const FicheRow& row, FicheAmounts& amounts) {
 void append_fiche_record(std::string& out, const GeneralData& general, const FicheRow& row,
                          std::int64_t volgnr, const FicheAmounts& amounts) {
     append_start_tag(out, "Fiche28110");
+    std::string text;
     for (const FicheItem& item : fiche_items)
-        append_fiche_item(out, general, row, volgnr, amounts, item);
+        if (fiche_item_text(general, row, volgnr, amounts, item, text)) append_element(out, item.name, text);
     append_end_tag(out, "Fiche28110");
 }
 
@@ -486,6 +519,56 @@ void close_document(std::string& out, const GeneralData& general, const ControlT
             append_integer_element(out, item.name, item.total(totals));
             break;
         }
+    }
+}
+
+}  // namespace output
+
+namespace output {
+
+void for_each_general_text(const GeneralData& general, const TextVisitor& visit) {
+    std::string text;
+    for (const GeneralItem& item : opening_items)
+        if (general_item_text(general, item, text)) visit({item.name, text, TextKind::text, item.cell, {}});
+    static const FicheRow no_row;
+    const FicheAmounts no_amounts;
+    for (const FicheItem& item : fiche_items)
+        if (item.kind == Fiche::general && fiche_item_text(general, no_row, 0, no_amounts, item, text))
+            visit({item.name, text, TextKind::text, item.cell, {}});
+    for (const ClosingItem& item : closing_items) {
+        if (item.kind == Closing::cell)
+            visit({item.name, input::value_text(general.*item.cell), TextKind::text, item.cell, {}});
+        else if (item.kind == Closing::fixed)
+            visit({item.name, item.fixed, TextKind::text, nullptr, {}});
+    }
+}
+
+void for_each_fiche_text(const FicheRow& row, std::int64_t volgnr, const FicheAmounts& amounts,
+                         const TextVisitor& visit) {
+    static const GeneralData no_general;
+    std::string text;
+    for (const FicheItem& item : fiche_items) {
+        if (item.kind == Fiche::general || !fiche_item_text(no_general, row, volgnr, amounts, item, text)) continue;
+        DeclarationText found{item.name, text, TextKind::text, nullptr, {}};
+        switch (item.kind) {
+        case Fiche::volgnr: found.kind = TextKind::number; break;
+        case Fiche::km: found.kind = TextKind::number; found.columns = {&item.pos, 1}; break;
+        case Fiche::cents_if_filled: found.kind = TextKind::cents; found.columns = {&item.pos, 1}; break;
+        case Fiche::computed: found.kind = TextKind::cents; found.columns = item.sum_of; break;
+        case Fiche::fixed: break;
+        default: found.columns = {&item.pos, 1}; break;
+        }
+        visit(found);
+    }
+}
+
+void for_each_total_text(const ControlTotals& totals, const TextVisitor& visit) {
+    std::string text;
+    for (const ClosingItem& item : closing_items) {
+        if (item.kind != Closing::total) continue;
+        text.clear();
+        append_integer(text, item.total(totals));
+        visit({item.name, text, item.text_kind, nullptr, {}});
     }
 }
 

@@ -2,7 +2,10 @@
 // data row, the closing records with their control totals; laid out one item per line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -45,7 +48,8 @@ void open_document(std::string& out, const input::GeneralData& general);
 
 // Works out the record's cents and totals. Returns false when a computed total does not
 // fit a 64-bit integer (validation has already refused single amounts that do not).
-bool compute_fiche_amounts(const input::FicheRow& row, FicheAmounts& amounts);
+// `log` false leaves out the debug lines, for a look at the record before it is built.
+bool compute_fiche_amounts(const input::FicheRow& row, FicheAmounts& amounts, bool log = true);
 
 // Appends the row's Fiche28110 element for sequence number `volgnr`.
 void append_fiche_record(std::string& out, const input::GeneralData& general,
@@ -59,5 +63,38 @@ bool add_to_totals(ControlTotals& totals, std::int64_t volgnr, const FicheAmount
 // ending with a line feed.
 void close_document(std::string& out, const input::GeneralData& general,
                     const ControlTotals& totals);
+
+// One text element as the declaration writes it, before escaping, and where its text
+// comes from, so that a text can be held to the administration's limits before anything
+// is written.
+enum class TextKind {
+    text,    // a value text, a date text or a national number text
+    number,  // an integer the system works out: kilometres, a count, a sequence number
+    cents,   // an amount or a total in cents
+};
+
+struct DeclarationText {
+    std::string_view element;
+    std::string_view text;
+    TextKind kind = TextKind::text;
+    // The general-sheet cell it comes from, or nullptr.
+    const input::CellValue input::GeneralData::*general_cell = nullptr;
+    // The row's columns it comes from (one cell, or the amounts a total adds up); empty
+    // for a general-sheet cell, a fixed text and the sequence number.
+    std::span<const std::size_t> columns = {};
+};
+
+using TextVisitor = std::function<void(const DeclarationText&)>;
+
+// Every text element outside the fiche records that comes from a general-sheet cell, and
+// the fiche records' own copies of those cells (f2002, f2005, f2007), once each.
+void for_each_general_text(const input::GeneralData& general, const TextVisitor& visit);
+
+// Every text element of the row's fiche record that does not come from the general sheet.
+void for_each_fiche_text(const input::FicheRow& row, std::int64_t volgnr, const FicheAmounts& amounts,
+                         const TextVisitor& visit);
+
+// The counts and control totals of the two closing records.
+void for_each_total_text(const ControlTotals& totals, const TextVisitor& visit);
 
 }  // namespace output

@@ -16,6 +16,7 @@ packages=(
   clang libclang-rt-dev
   time
   desktop-file-utils
+  file dpkg-dev
 )
 
 missing=()

@@ -21,6 +21,7 @@ bool remove_stale_report(const std::filesystem::path& path, std::string& error) 
 
 void append_error_line(ErrorReport& report, std::string_view text) {
     if (report.Fout != nullptr) *report.Fout = true;
+    ++report.lines;
     if (report.write_failed) return;
     // Text mode, so that on Windows every line feed reaches the file as CR LF.
     files::File file = files::open(report.path, "a");

@@ -2,6 +2,7 @@
 // workbook. Removing the report of an earlier run, and appending one line per failure.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@ inline constexpr const char* report_file_name = "Fische28110_ERROR.txt";
 struct ErrorReport {
     std::filesystem::path path;  // the input folder / report_file_name
     bool* Fout = nullptr;        // the run error flag, raised by every appended line
+    std::size_t lines = 0;       // the lines appended so far, to tell whether a check added one
     // The report could not be written: the run must stop and show `write_error`.
     bool write_failed = false;
     std::string write_error;

@@ -55,7 +55,11 @@ void Validate_28110(ErrorReport& report, Coordinate coordinate, std::string_view
     std::string line = "Blad Fische28110: cel:";
     line += coordinate_text(coordinate);
     line += " value: ";
-    input::append_value_text(line, value);
+    // A character the declaration cannot carry is shown by its code, not as itself.
+    if (const auto* text = std::get_if<std::string>(&value); text != nullptr && first_unwritable(*text))
+        line += readable_text(*text);
+    else
+        input::append_value_text(line, value);
     line += ' ';
     line += error_text(field_id, messages);
     append_error_line(report, line);

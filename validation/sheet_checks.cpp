@@ -47,4 +47,11 @@ void check_fiche_row(ErrorReport& report, const input::FicheRow& row) {
                    v[pos_f2105_birthplace], v[pos_f10_2109_fiscaalidentificat]);
 }
 
+void check_fiche_count(ErrorReport& report, std::size_t rows) {
+    if (rows > 0) return;
+    append_error_line(report,
+                      "Blad Fische28110: het werkblad bevat geen fiches: vul vanaf rij 4 minstens één werknemer "
+                      "in (de administratie weigert een aangifte zonder fiches)");
+}
+
 }  // namespace validation

@@ -2,6 +2,8 @@
 // 25 cells in column order followed by the six cross-field checks.
 #pragma once
 
+#include <cstddef>
+
 #include "input/fiche_row.h"
 #include "input/general_data.h"
 #include "validation/error_report.h"
@@ -15,5 +17,9 @@ void check_general_data(ErrorReport& report, const input::GeneralData& general);
 // Validate_28110 for index 0 to 24 at (row.rijnr, index), then Check_postcode,
 // Check_fiscaalnr, Check_fietsvergoeding, Check_aard, Check_bezoldiging, Check_identity.
 void check_fiche_row(ErrorReport& report, const input::FicheRow& row);
+
+// A fiche sheet without any data row would give a declaration without a fiche, which the
+// administration refuses: one line says so.
+void check_fiche_count(ErrorReport& report, std::size_t rows);
 
 }  // namespace validation

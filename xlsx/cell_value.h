@@ -10,7 +10,9 @@ namespace xlsx {
 
 // A calendar date with a time of day. `has_time` is false only for a stored ISO date
 // that carries no time part at all; a date cell read from a serial number always has one
-// (midnight for a plain date).
+// (midnight for a plain date). `has_date` is false only for a stored ISO time of day
+// without a date: it reads on the spreadsheet's day zero, as the same time typed into a
+// cell does, but is no date a field can take.
 struct DateTime {
     int year = 1900;
     int month = 1;
@@ -20,6 +22,7 @@ struct DateTime {
     int second = 0;
     int microsecond = 0;
     bool has_time = true;
+    bool has_date = true;
 
     friend bool operator==(const DateTime&, const DateTime&) = default;
 };

@@ -481,7 +481,7 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     }
 
     void date_value(CellValue& value, std::string_view text) {
-        if (const auto date = parse_iso_date_time(text)) value = *date;
+        if (const auto date = parse_iso_date_time(text, book.date1904)) value = *date;
         else fail("bevat een ongeldige datum \"" + std::string(text) + "\"");
     }
 

@@ -49,7 +49,7 @@ grep -qF "$name/lonen_GEN_PRINT.xlsx" <<<"$out" || fail "the printed paths lack 
 check_line_ends "$folder/lonen.xml"
 check_line_ends "$folder/Fiche28110_log.txt"
 grep -qF "$name" "$folder/Fiche28110_log.txt" || fail "the log does not name the folder in UTF-8"
-xmllint --noout --schema "$schema" "$folder/lonen.xml"
+bash "$(dirname "$0")/../support/schema_check.sh" "$schema" "$folder/lonen.xml"
 
 cp "$build/templates/Fiche28110_template.xlsx" "$folder/leeg.xlsx"
 status=0

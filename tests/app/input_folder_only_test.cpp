@@ -18,6 +18,7 @@
 #include "tests/support/example_workbook.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/schema.h"
 #include "tests/support/zip_fixture.h"
 
 namespace fs = std::filesystem;
@@ -120,6 +121,7 @@ TEST(InputFolderOnly, RunsWriteOnlyBesideTheInputAndNeverChangeIt) {
         EXPECT_TRUE(fs::is_empty(start));
         EXPECT_TRUE(fs::is_empty(temp));
         if (!run.with_errors) {
+            fixture::expect_schema_valid(folder / utf8(u8"fiches été.xml"));
             EXPECT_EQ(out.str(), app::path_text(folder / utf8(u8"fiches été.xml")) + "\n" +
                                      app::path_text(folder / utf8(u8"fiches été_GEN_PRINT.xlsx")) + "\n");
             EXPECT_NE(fixture::read_file(folder / "Fiche28110_log.txt")

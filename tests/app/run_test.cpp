@@ -17,6 +17,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/line_end.h"
 #include "tests/support/worked_example.h"
+#include "tests/support/schema.h"
 #include "tests/support/zip_fixture.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +51,7 @@ TEST_F(RunTest, WorkedExampleGivesTheDeclarationTextAndBothPaths) {
     ASSERT_EQ(convert(input), app::exit_converted) << err.str();
 
     EXPECT_EQ(fixture::read_file(dir / "lonen.xml"), fixture::platform_lines(fixture::worked_example_xml()));
+    fixture::expect_schema_valid(dir / "lonen.xml");
     EXPECT_TRUE(fs::is_regular_file(dir / "lonen_GEN_PRINT.xlsx"));
     EXPECT_FALSE(fs::exists(dir / "Fische28110_ERROR.txt"));
     const std::string xml = app::path_text(dir / "lonen.xml");
@@ -88,6 +90,90 @@ TEST_F(RunTest, WorkbookWithErrorsWritesOnlyTheReportAndKeepsEarlierOutputs) {
     ASSERT_EQ(recorder.boxes.size(), 2u);
     EXPECT_EQ(recorder.boxes[1],
               "Fouten gevonden|Welke fouten dit zijn kan je lezen in Fische28110_ERROR.txt\n Verbeter deze fouten en start het conversieprogramma dan opnieuw.");
+}
+
+// Values at the edge of what the administration takes: the declaration is made, and its
+// schema, with every length limit in force, accepts it.
+TEST_F(RunTest, ValuesAtTheAdministrationsLimitsConvertToADeclarationTheSchemaAccepts) {
+    auto spec = fixture::worked_example();
+    spec.general[{9, 3}] = std::string("Bakkerij & Zonen <Lindeveld> \xC3\xA9\xC3\xA9n vzw 1234");
+    spec.general[{10, 3}] = std::string(30, 'a') + "\xC3\xA9\xC3\xA9";  // 32 characters, 34 bytes
+    spec.general[{21, 3}] = std::string("85010112345");
+    spec.general[{25, 3}] = 9999.0;
+    spec.fiches[{4, 4}] = std::string(150, 'x');
+    spec.fiches[{4, 15}] = 99999998.5;    // kilometres: 99999999
+    spec.fiches[{4, 19}] = 999999999.99;  // remuneration: 99999999999 cents
+    spec.fiches[{4, 22}] = 0.0;
+    spec.fiches[{5, 18}] = -99999999.99;  // other transport, negative: 11 characters
+    fixture::write_workbook(input, spec);
+
+    ASSERT_EQ(convert(input), app::exit_converted) << fixture::read_file(dir / "Fische28110_ERROR.txt");
+
+    const std::string xml = fixture::read_file(dir / "lonen.xml");
+    EXPECT_NE(xml.find("<f10_2060_gewonebezoldiginge>99999999999</"), std::string::npos);
+    EXPECT_NE(xml.find("<f10_2058_km>99999999</"), std::string::npos);
+    fixture::expect_schema_valid(dir / "lonen.xml");
+}
+
+// Each value shape the administration would refuse stops the run with its line, and
+// nothing is written.
+TEST_F(RunTest, ValuesTheAdministrationRefusesStopTheRunWithTheirLine) {
+    struct Case {
+        const char* what;
+        std::function<void(fixture::WorkbookSpec&)> change;
+        std::string line;  // the start of the report line
+    };
+    const Case cases[] = {
+        {"amount of a billion euros", [](auto& s) { s.fiches[{4, 19}] = 1e9; },
+         "Blad Fische28110: cel:(4,18) value: 1000000000 {'f10_2060_gewonebezoldiginge': ['wordt in de aangifte "
+         "100000000000 cent (12 tekens), de administratie aanvaardt hier hoogstens 11 tekens: een bedrag moet onder "
+         "1.000.000.000 euro blijven']}"},
+        {"five-digit Belgian postcode", [](auto& s) { s.fiches[{4, 5}] = 10000.0; },
+         "Blad Fische28110: cel:(4,4) value: 10000 {'f2016_postcodebelgisch': ['wordt in de aangifte 10000"},
+        {"five-digit postcode of the employer", [](auto& s) { s.general[{11, 3}] = 10000.0; },
+         "Blad Algemeen: {'v0016_postcode': ['cel C11 wordt in de aangifte 10000 (5 tekens)"},
+        {"employee address over 150 characters", [](auto& s) { s.fiches[{5, 4}] = std::string(151, 'x'); },
+         "Blad Fische28110: cel:(5,3) value: " + std::string(151, 'x') + " {'f2015_adres': ['telt 151 tekens"},
+        {"employer address over 32 characters", [](auto& s) { s.general[{10, 3}] = std::string(33, 'a'); },
+         "Blad Algemeen: {'v0015_adres': ['cel C10 wordt in de aangifte " + std::string(33, 'a')},
+        {"national number as a date cell", [](auto& s) { s.fiches[{4, 1}] = fixture::Date{1985, 1, 1}; },
+         "Blad Fische28110: cel:(4,0) value: 1985-01-01 00:00:00 {'f2011_nationaalnr': ["},
+        {"country code over 5 characters", [](auto& s) { s.fiches[{5, 7}] = 123456.0; },
+         "Blad Fische28110: cel:(5,6) value: 123456 {'f2018_landwoonplaats': ["},
+        {"kilometres rounding to 100,000,000", [](auto& s) { s.fiches[{4, 15}] = 99999999.01; },
+         "Blad Fische28110: cel:(4,14) value: 99999999.01 {'f10_2058_km': ['wordt in de aangifte 100000000 (9 tekens)"},
+        {"sequence number over 4 characters", [](auto& s) { s.general[{5, 3}] = 12345.0; },
+         "Blad Algemeen: {'v0012_sequentieelnr': ['cel C5 wordt in de aangifte 12345"},
+        {"division over 4 characters", [](auto& s) { s.general[{25, 3}] = 12345.0; },
+         "Blad Algemeen: {'a1007_division': ['cel C25 wordt in de aangifte 12345"},
+        {"manual line break from a word processor", [](auto& s) { s.fiches[{5, 4}] = std::string("Rue 8\x0B" "bus 2"); },
+         "Blad Fische28110: cel:(5,3) value: Rue 8[U+000B]bus 2 {'f2015_adres': ['bevat het onzichtbare teken U+000B, "
+         "dat de aangifte niet kan bevatten (bv. een regeleinde uit een tekstverwerker): verwijder het of vervang het "
+         "door een spatie']}"},
+        {"empty fiche sheet", [](auto& s) { s.fiches.clear(); },
+         "Blad Fische28110: het werkblad bevat geen fiches: vul vanaf rij 4 minstens \xC3\xA9\xC3\xA9n werknemer in "
+         "(de administratie weigert een aangifte zonder fiches)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto spec = fixture::worked_example();
+        c.change(spec);
+        fixture::write_workbook(input, spec);
+        fs::remove(dir / "Fische28110_ERROR.txt");
+        const fixture::FolderSnapshot before = fixture::snapshot(dir);
+        recorder.boxes.clear();
+
+        EXPECT_EQ(convert(input), app::exit_input_errors);
+
+        const std::string report = fixture::read_file(dir / "Fische28110_ERROR.txt");
+        EXPECT_EQ(report.rfind(c.line, 0), 0u) << report;
+        EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+        fixture::FolderSnapshot after = fixture::snapshot(dir);
+        after.erase("Fische28110_ERROR.txt");
+        EXPECT_EQ(after, before);
+        ASSERT_FALSE(recorder.boxes.empty());
+        EXPECT_EQ(recorder.boxes.back().rfind("Fouten gevonden|", 0), 0u);
+    }
 }
 
 TEST_F(RunTest, XmlWriteFailureKeepsNoPrintWorkbookAndShowsThePath) {

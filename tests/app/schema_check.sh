@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Converts the bundled example and validates the declaration against the tax
-# administration's schema for income year 2023.
+# administration's schema for income year 2023, with its length facets restored.
 #   schema_check.sh BUILD SCHEMA CONVERTER...   (the converter with what runs it, e.g. wine)
 set -euo pipefail
 build=$1
 schema=$2
 shift 2
+here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$build/examples/lonen.xlsx" "$build/examples/28110_GEN_PRINT.xlsx" "$work/"
 "$@" "$work/lonen.xlsx" >/dev/null
 grep -q '<Fiche28110>' "$work/lonen.xml"
-xmllint --noout --schema "$schema" "$work/lonen.xml"
+exec bash "$here/../support/schema_check.sh" "$schema" "$work/lonen.xml"

@@ -3,11 +3,12 @@
 # installation needed) and converts the bundled example with the unpacked command and the
 # shipped print template.
 #
-#   package_test.sh CPACK BUILD WITH_WINDOW(0|1)
+#   package_test.sh CPACK BUILD WITH_WINDOW(0|1) SCHEMA
 set -euo pipefail
 cpack=$1
 build=$2
 with_window=$3
+schema=$4
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -59,4 +60,7 @@ status=0
 printf '%s\n%s\n' "$work/lonen.xml" "$work/lonen_GEN_PRINT.xlsx" | cmp -s - "$scratch/out" ||
   fail "unexpected output: $(cat "$scratch/out")"
 grep -q '<Fiche28110>' "$work/lonen.xml" || fail "declaration without fiche records"
+status=0
+bash "$(dirname "$0")/../support/schema_check.sh" "$schema" "$work/lonen.xml" || status=$?
+[ "$status" -eq 0 ] || [ "$status" -eq 77 ] || fail "declaration does not match the 2023 schema"
 echo "package_test: $(basename "$deb") installs and converts"

@@ -21,6 +21,7 @@
 #include "tests/support/sheet_rows.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/line_end.h"
+#include "tests/support/schema.h"
 #include "tests/support/worked_example.h"
 #include "tests/support/zip_fixture.h"
 #include "xlsx/workbook.h"
@@ -121,6 +122,7 @@ TEST_F(TemplatesTest, FilledTemplateConvertsWithTheShippedPrintTemplate) {
         << err.str() << fixture::read_file(dir / "Fische28110_ERROR.txt");
 
     EXPECT_EQ(fixture::read_file(dir / "lonen.xml"), fixture::platform_lines(fixture::worked_example_xml()));
+    fixture::expect_schema_valid(dir / "lonen.xml");
 
     // The print lines follow the header row, one per fiche; the explanation sheet stays.
     std::size_t sheets = 0;

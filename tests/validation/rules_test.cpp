@@ -140,6 +140,26 @@ const std::vector<FieldCase> field_cases = {
     // A field without a type accepts any kind; only a text meets its length.
     {"fiscaal_number", Sheet::fiche, "f10_2109_fiscaalidentificat", std::int64_t{123}, {}},
     {"fiscaal_21_characters", Sheet::fiche, "f10_2109_fiscaalidentificat", text_of(21, "X"), {"maximaal 20 tekens"}},
+    // Characters XML cannot carry fail every text field, typed or not; tab, line feed,
+    // carriage return and other characters pass.
+    {"manual_line_break", Sheet::fiche, "f2015_adres", std::string("Kerkstraat 1\x0B" "bus 2"),
+     {"bevat het onzichtbare teken U+000B, dat de aangifte niet kan bevatten (bv. een regeleinde uit een "
+      "tekstverwerker): verwijder het of vervang het door een spatie"}},
+    {"nul_in_typeless_field", Sheet::fiche, "f10_2109_fiscaalidentificat", std::string("TIN\0" "1", 5),
+     {"bevat het onzichtbare teken U+0000, dat de aangifte niet kan bevatten (bv. een regeleinde uit een "
+      "tekstverwerker): verwijder het of vervang het door een spatie"}},
+    {"u_fffe_in_general_field", Sheet::algemeen, "v0014_naam", std::string("Firma \xEF\xBF\xBE"),
+     {"bevat het onzichtbare teken U+FFFE, dat de aangifte niet kan bevatten (bv. een regeleinde uit een "
+      "tekstverwerker): verwijder het of vervang het door een spatie"}},
+    {"encoded_surrogate", Sheet::fiche, "f2013_naam", std::string("a\xED\xA0\x80"),
+     {"bevat het onzichtbare teken U+D800, dat de aangifte niet kan bevatten (bv. een regeleinde uit een "
+      "tekstverwerker): verwijder het of vervang het door een spatie"}},
+    {"tab_line_feed_return_pass", Sheet::fiche, "f2015_adres", std::string("a\tb\nc\rd \xEF\xBF\xBD \xF0\x9F\x98\x80"), {}},
+    // A time of day stored without a date reads on day zero but is no date.
+    {"time_alone_is_no_date", Sheet::fiche, "f2012_geboortedatum", DateTime{1899, 12, 31, 10, 10, 10, 0, true, false},
+     {"moet een datum zijn"}},
+    {"time_alone_in_typeless_field", Sheet::fiche, "f10_2109_fiscaalidentificat",
+     DateTime{1899, 12, 31, 10, 10, 10, 0, true, false}, {}},
 };
 
 class FieldRules : public ::testing::TestWithParam<FieldCase> {};

@@ -24,6 +24,11 @@ DateTime date(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0, int us = 
 
 DateTime date_only(int y, int m, int d) { return DateTime{y, m, d, 0, 0, 0, 0, false}; }
 
+// A time of day stored without a date: on day zero, and no date.
+DateTime time_only(int y, int m, int d, int hh, int mm, int ss, int us = 0) {
+    return DateTime{y, m, d, hh, mm, ss, us, true, false};
+}
+
 // cellXfs: 0 General, 1 date (14), 2 date-time (22), 3 custom date, 4 custom text with a
 // quoted "d", 5 elapsed hours [h]:mm, 6 custom number in [Red].
 const std::string styles = styles_part({{164, "dd/mm/yyyy"}, {165, "&quot;d&quot;0"}, {166, "[h]:mm"},
@@ -87,7 +92,19 @@ const std::vector<CellForm> forms = {
     {"ISO date", R"(<c r="A@" t="d"><v>2023-01-05</v></c>)", date_only(2023, 1, 5)},
     {"ISO date-time", R"(<c r="A@" t="d"><v>2023-01-05T13:04:05.12</v></c>)", date(2023, 1, 5, 13, 4, 5, 120000)},
     {"ISO date-time with zone", R"(<c r="A@" t="d"><v>2023-01-05T13:04:05Z</v></c>)", date(2023, 1, 5, 13, 4, 5)},
+    {"ISO date-time past milliseconds", R"(<c r="A@" t="d"><v>2023-01-05T13:04:05.1234567</v></c>)",
+     date(2023, 1, 5, 13, 4, 5, 123000)},
+    {"ISO date-time rounding into the next day", R"(<c r="A@" t="d"><v>2023-12-31T23:59:59.9996</v></c>)",
+     date(2024, 1, 1)},
+    {"ISO time alone", R"(<c r="A@" t="d"><v>23:44:51.894</v></c>)", time_only(1899, 12, 31, 23, 44, 51, 894000)},
+    {"ISO time alone, whole seconds", R"(<c r="A@" t="d"><v>10:10:10</v></c>)", time_only(1899, 12, 31, 10, 10, 10)},
+    {"ISO time alone without seconds, with zone", R"(<c r="A@" t="d"><v>07:05Z</v></c>)",
+     time_only(1899, 12, 31, 7, 5, 0)},
     {"date style", R"(<c r="A@" s="1"><v>44931</v></c>)", date(2023, 1, 5)},
+    // The binary fraction of a day is rounded to the millisecond, as the spreadsheet shows it.
+    {"13:45:22 without noise", R"(<c r="A@" s="2"><v>45000.573171296299</v></c>)", date(2023, 3, 15, 13, 45, 22)},
+    {"10:47:19.812 keeps its milliseconds", R"(<c r="A@" s="2"><v>45000.449534861113</v></c>)",
+     date(2023, 3, 15, 10, 47, 19, 812000)},
     {"date-time style", R"(<c r="A@" s="2"><v>44931.5</v></c>)", date(2023, 1, 5, 12)},
     {"fractional seconds", R"(<c r="A@" s="2"><v>44931.5445037037037</v></c>)", date(2023, 1, 5, 13, 4, 5, 120000)},
     {"rounding carries into the next day", R"(<c r="A@" s="2"><v>61.999999999997</v></c>)", date(1900, 3, 2)},
@@ -149,16 +166,18 @@ TEST(CellForms, The1904DateSystem) {
         const char* flag;
         CellValue serial_0;
         CellValue serial_44931;
+        CellValue iso_time;  // a time alone lands on the same day zero as serial 0
     };
     const Case cases[] = {
-        {"1", date(1904, 1, 1), date(2027, 1, 6)},
-        {"true", date(1904, 1, 1), date(2027, 1, 6)},
-        {"0", date(1899, 12, 31), date(2023, 1, 5)},
+        {"1", date(1904, 1, 1), date(2027, 1, 6), time_only(1904, 1, 1, 10, 10, 10)},
+        {"true", date(1904, 1, 1), date(2027, 1, 6), time_only(1904, 1, 1, 10, 10, 10)},
+        {"0", date(1899, 12, 31), date(2023, 1, 5), time_only(1899, 12, 31, 10, 10, 10)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flag);
         auto entries = fixture::workbook_parts(
-            {R"(<row r="1"><c r="A1" s="1"><v>0</v></c><c r="B1" s="1"><v>44931</v></c></row>)"}, {},
+            {R"(<row r="1"><c r="A1" s="1"><v>0</v></c><c r="B1" s="1"><v>44931</v></c>)"
+             R"(<c r="C1" t="d"><v>10:10:10</v></c></row>)"}, {},
             styles_part({}, {0, 14}));
         edit_part(entries, "xl/workbook.xml", "<sheets>",
                   std::string("<workbookPr date1904=\"") + c.flag + "\"/><sheets>");
@@ -167,6 +186,7 @@ TEST(CellForms, The1904DateSystem) {
         ASSERT_EQ(read.rows.size(), 1u);
         EXPECT_EQ(read.rows[0].cells[0].value, c.serial_0);
         EXPECT_EQ(read.rows[0].cells[1].value, c.serial_44931);
+        EXPECT_EQ(read.rows[0].cells[2].value, c.iso_time);
     }
 }
 

@@ -1,0 +1,257 @@
+// The administration's length limits: the table against the schema file, and the line each
+// value shape that breaks a limit gives.
+#include "app/declaration_lengths.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "output/declaration.h"
+#include "tests/support/schema.h"
+#include "tests/support/worked_example.h"
+#include "tests/validation/report_fixture.h"
+
+namespace {
+
+using input::CellValue;
+using input::DateTime;
+using input::FicheRow;
+using input::GeneralData;
+using namespace input;  // the position constants
+
+// Element name to the maxLength in the comment of its type, read from the schema file.
+std::map<std::string, std::size_t> schema_lengths(const std::string& schema) {
+    std::map<std::string, std::size_t> type_length;
+    const std::regex simple_type(R"re(<xs:simpleType name="([^"]+)">([\s\S]*?)</xs:simpleType>)re");
+    const std::regex length(R"re(<!-- <xs:maxLength value="([0-9]+)"/> -->)re");
+    for (auto it = std::sregex_iterator(schema.begin(), schema.end(), simple_type); it != std::sregex_iterator(); ++it) {
+        std::smatch found;
+        const std::string body = (*it)[2];
+        if (std::regex_search(body, found, length)) type_length[(*it)[1]] = std::stoul(found[1]);
+    }
+    std::map<std::string, std::size_t> element_length;
+    const std::regex element(R"re(<xs:element name="([^"]+)" type="([^"]+)")re");
+    for (auto it = std::sregex_iterator(schema.begin(), schema.end(), element); it != std::sregex_iterator(); ++it) {
+        const auto type = type_length.find((*it)[2]);
+        if (type != type_length.end()) element_length[(*it)[1]] = type->second;
+    }
+    return element_length;
+}
+
+// A declaration in which every element the program can write is present: a long employer
+// name, C21 filled, and a row with every column filled.
+std::string declaration_with_every_element() {
+    GeneralData general = fixture::worked_general();
+    general.v0030_nationaalnummer = CellValue{std::string("85010112345")};
+    std::vector<FicheRow> rows = fixture::worked_rows();
+    FicheRow& row = rows[1];
+    row.values[pos_f2011_nationaalnr] = CellValue{std::string("90020212345")};
+    row.values[pos_f2016_postcodebelgisch] = CellValue{std::int64_t{8000}};
+    row.values[pos_f10_2058_km] = CellValue{7.0};
+    row.values[pos_f10_2071_totalevergoeding] = CellValue{1.0};
+    row.values[pos_f10_2086_openbaargemeenschap] = CellValue{2.0};
+    row.values[pos_f10_2099_aard] = CellValue{std::string("A")};
+    row.values[pos_f10_2076_voordelenaardbedrag] = CellValue{3.0};
+    std::string out;
+    output::open_document(out, general);
+    output::ControlTotals totals;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        output::FicheAmounts amounts;
+        EXPECT_TRUE(output::compute_fiche_amounts(rows[i], amounts, false));
+        output::append_fiche_record(out, general, rows[i], static_cast<std::int64_t>(i + 1), amounts);
+        EXPECT_TRUE(output::add_to_totals(totals, static_cast<std::int64_t>(i + 1), amounts));
+    }
+    output::close_document(out, general, totals);
+    return out;
+}
+
+TEST(ElementLimits, AgreeWithTheSchemaForEveryElementWritten) {
+    std::ifstream file(fixture::belcotax_schema(), std::ios::binary);
+    if (!file) {
+        if (fixture::schema_required()) FAIL() << "missing " << fixture::belcotax_schema();
+        GTEST_SKIP() << "no schema at " << fixture::belcotax_schema();
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    const std::map<std::string, std::size_t> schema = schema_lengths(text.str());
+    ASSERT_GT(schema.size(), 1000u);
+
+    for (const app::ElementLimit& limit : app::element_limits) {
+        SCOPED_TRACE(std::string(limit.element));
+        const auto found = schema.find(std::string(limit.element));
+        ASSERT_NE(found, schema.end());
+        EXPECT_EQ(limit.max_length, found->second);
+    }
+    // Every text element of a declaration with all its optional elements has its limit.
+    std::set<std::string> written;
+    const std::string declaration = declaration_with_every_element();
+    const std::regex text_element(R"(<([a-z0-9_]+)>[^<]*</)");
+    for (auto it = std::sregex_iterator(declaration.begin(), declaration.end(), text_element);
+         it != std::sregex_iterator(); ++it)
+        written.insert((*it)[1]);
+    EXPECT_EQ(written.size(), app::element_limits.size());
+    for (const std::string& element : written)
+        EXPECT_NE(app::element_limit(element), 0u) << element << " has no limit in the table";
+}
+
+struct GeneralCase {
+    const char* name;
+    CellValue GeneralData::*cell;
+    CellValue value;
+    std::string line;  // "" when the value fits
+};
+
+const std::vector<GeneralCase> general_cases = {
+    {"year with decimals", &GeneralData::v0002_inkomstenjaar, 2023.0,
+     "Blad Algemeen: {'v0002_inkomstenjaar': ['cel C3 wordt in de aangifte 2023.0 (6 tekens), de administratie "
+     "aanvaardt hier hoogstens 4 tekens: typ 2023 zonder decimalen']}"},
+    {"five-digit postcode", &GeneralData::v0016_postcode, CellValue{std::int64_t{12345}},
+     "Blad Algemeen: {'v0016_postcode': ['cel C11 wordt in de aangifte 12345 (5 tekens), de administratie "
+     "aanvaardt hier hoogstens 4 tekens: typ een getal van hoogstens 4 cijfers']}"},
+    {"postcode with decimals", &GeneralData::v0016_postcode, 2000.0,
+     "Blad Algemeen: {'v0016_postcode': ['cel C11 wordt in de aangifte 2000.0 (6 tekens), de administratie "
+     "aanvaardt hier hoogstens 4 tekens: typ 2000 zonder decimalen']}"},
+    {"address of 33 characters", &GeneralData::v0015_adres, CellValue{std::string(33, 'a')},
+     "Blad Algemeen: {'v0015_adres': ['cel C10 wordt in de aangifte " + std::string(33, 'a') +
+         " (33 tekens), de administratie aanvaardt hier hoogstens 32 tekens: kort de tekst in tot 32 tekens']}"},
+    {"address of 32 characters", &GeneralData::v0015_adres, CellValue{std::string(32, 'a')}, ""},
+    {"sequence number of 5 digits", &GeneralData::v0012_sequentieelnr, CellValue{std::int64_t{10000}},
+     "Blad Algemeen: {'v0012_sequentieelnr': ['cel C5 wordt in de aangifte 10000 (5 tekens), de administratie "
+     "aanvaardt hier hoogstens 4 tekens: typ een getal van hoogstens 4 cijfers']}"},
+    {"division of 5 digits", &GeneralData::a1007_division, CellValue{std::int64_t{10000}},
+     "Blad Algemeen: {'a1007_division': ['cel C25 wordt in de aangifte 10000 (5 tekens), de administratie "
+     "aanvaardt hier hoogstens 4 tekens: typ een getal van hoogstens 4 cijfers']}"},
+    {"division 9999", &GeneralData::a1007_division, CellValue{std::int64_t{9999}}, ""},
+    {"national number as a date", &GeneralData::v0030_nationaalnummer, CellValue{DateTime{2023, 1, 5}},
+     "Blad Algemeen: {'v0030_nationaalnummer': ['cel C21 wordt in de aangifte 2023-01-05 00:00:00 (19 tekens), "
+     "de administratie aanvaardt hier hoogstens 11 tekens: de cel bevat een datum: typ de waarde als tekst']}"},
+    {"national number of 12 digits", &GeneralData::v0030_nationaalnummer, CellValue{std::int64_t{123456789012}},
+     "Blad Algemeen: {'v0030_nationaalnummer': ['cel C21 wordt in de aangifte 123456789012 (12 tekens), de "
+     "administratie aanvaardt hier hoogstens 11 tekens: typ een getal van hoogstens 11 cijfers']}"},
+};
+
+class GeneralLengths : public ReportTest, public ::testing::WithParamInterface<GeneralCase> {};
+
+TEST_P(GeneralLengths, GiveOneLineForTheCell) {
+    GeneralData general = fixture::worked_general();
+    general.*GetParam().cell = GetParam().value;
+    app::check_general_lengths(report, general);
+    const std::vector<std::string> expected =
+        GetParam().line.empty() ? std::vector<std::string>{} : std::vector<std::string>{GetParam().line};
+    EXPECT_EQ(lines(), expected);
+    EXPECT_EQ(Fout, !expected.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(ValueShapes, GeneralLengths, ::testing::ValuesIn(general_cases),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+struct FicheCase {
+    const char* name;
+    std::vector<std::pair<std::size_t, CellValue>> cells;  // set on row 5 of the worked example
+    std::vector<std::string> lines;
+};
+
+const std::string limit_11 = ", de administratie aanvaardt hier hoogstens 11 tekens: ";
+
+const std::vector<FicheCase> fiche_cases = {
+    {"amount of a billion euros", {{pos_f10_2060_gewonebezoldiginge, 1e9}},
+     {"Blad Fische28110: cel:(5,18) value: 1000000000.0 {'f10_2060_gewonebezoldiginge': ['wordt in de aangifte "
+      "100000000000 cent (12 tekens)" + limit_11 + "een bedrag moet onder 1.000.000.000 euro blijven']}"}},
+    {"amount just under a billion euros", {{pos_f10_2060_gewonebezoldiginge, 999999999.99}}, {}},
+    {"negative amount of a hundred million euros", {{pos_f10_2088_andervervoermiddel, CellValue{std::int64_t{-100000000}}}},
+     {"Blad Fische28110: cel:(5,17) value: -100000000 {'f10_2088_andervervoermiddel': ['wordt in de aangifte "
+      "-10000000000 cent (12 tekens)" + limit_11 + "een negatief bedrag moet boven -100.000.000 euro blijven']}"}},
+    // Two amounts that fit alone give a sum that does not: the line names both cells.
+    {"sum of two amounts", {{pos_f10_2060_gewonebezoldiginge, 600000000.0}, {pos_f10_2076_voordelenaardbedrag, 600000000.0}},
+     {"Blad Fische28110: cel:(5,18) value: 600000000.0 cel:(5,21) value: 600000000.0 {'f10_2062_totaal': ['wordt in "
+      "de aangifte 120000000000 cent (12 tekens)" + limit_11 + "samen moeten deze bedragen onder 1.000.000.000 euro "
+      "blijven']}"}},
+    // The withholding tax is written twice; its cell gets one line.
+    {"withholding tax", {{pos_f10_2074_bedrijfsvoorheffing, 2e9}},
+     {"Blad Fische28110: cel:(5,19) value: 2000000000.0 {'f10_2074_bedrijfsvoorheffing': ['wordt in de aangifte "
+      "200000000000 cent (12 tekens)" + limit_11 + "een bedrag moet onder 1.000.000.000 euro blijven']}"}},
+    {"public-sector flag with decimals", {{pos_f10_2041_overheidspersoneel, 1.0}},
+     {"Blad Fische28110: cel:(5,13) value: 1.0 {'f10_2041_overheidspersoneel': ['wordt in de aangifte 1.0 (3 tekens), "
+      "de administratie aanvaardt hier hoogstens 1 teken: typ 1 zonder decimalen']}"}},
+    {"Belgian postcode of 5 digits", {{pos_f2016_postcodebelgisch, CellValue{std::int64_t{10000}}}},
+     {"Blad Fische28110: cel:(5,4) value: 10000 {'f2016_postcodebelgisch': ['wordt in de aangifte 10000 (5 tekens), "
+      "de administratie aanvaardt hier hoogstens 4 tekens: typ een getal van hoogstens 4 cijfers']}"}},
+    {"national number of 12 digits", {{pos_f2011_nationaalnr, CellValue{std::int64_t{123456789012}}}},
+     {"Blad Fische28110: cel:(5,0) value: 123456789012 {'f2011_nationaalnr': ['wordt in de aangifte 123456789012 "
+      "(12 tekens)" + limit_11 + "typ een getal van hoogstens 11 cijfers']}"}},
+    {"national number with decimals", {{pos_f2011_nationaalnr, 85010112345.0}},
+     {"Blad Fische28110: cel:(5,0) value: 85010112345.0 {'f2011_nationaalnr': ['wordt in de aangifte 85010112345.0 "
+      "(13 tekens)" + limit_11 + "typ 85010112345 zonder decimalen']}"}},
+    {"national number as a date", {{pos_f2011_nationaalnr, CellValue{DateTime{1985, 1, 1}}}},
+     {"Blad Fische28110: cel:(5,0) value: 1985-01-01 00:00:00 {'f2011_nationaalnr': ['wordt in de aangifte "
+      "1985-01-01 00:00:00 (19 tekens)" + limit_11 + "de cel bevat een datum: typ de waarde als tekst']}"}},
+    {"country code of 6 digits", {{pos_f2018_landwoonplaats, CellValue{std::int64_t{123456}}}},
+     {"Blad Fische28110: cel:(5,6) value: 123456 {'f2018_landwoonplaats': ['wordt in de aangifte 123456 (6 tekens), "
+      "de administratie aanvaardt hier hoogstens 5 tekens: typ een getal van hoogstens 5 cijfers']}"}},
+    {"kilometres rounding to 100,000,000", {{pos_f10_2058_km, 99999999.5}},
+     {"Blad Fische28110: cel:(5,14) value: 99999999.5 {'f10_2058_km': ['wordt in de aangifte 100000000 (9 tekens), "
+      "de administratie aanvaardt hier hoogstens 8 tekens: het getal moet onder 100.000.000 blijven']}"}},
+    {"kilometres 99,999,999", {{pos_f10_2058_km, CellValue{std::int64_t{99999999}}}}, {}},
+    {"address of 151 characters", {{pos_f2015_adres, CellValue{std::string(151, 'x')}}},
+     {"Blad Fische28110: cel:(5,3) value: " + std::string(151, 'x') +
+      " {'f2015_adres': ['telt 151 tekens, de administratie aanvaardt hier hoogstens 150 tekens: kort de tekst in tot "
+      "150 tekens']}"}},
+    {"address of 150 characters with accents", {{pos_f2015_adres, CellValue{std::string(75, 'x') + [] {
+                                                      std::string s;
+                                                      for (int i = 0; i < 75; ++i) s += "\xC3\xA9";
+                                                      return s;
+                                                  }()}}},
+     {}},
+};
+
+class FicheLengths : public ReportTest, public ::testing::WithParamInterface<FicheCase> {};
+
+TEST_P(FicheLengths, GiveOneLinePerCell) {
+    FicheRow row = fixture::worked_rows()[1];
+    for (const auto& [column, value] : GetParam().cells) row.values[column] = value;
+    output::ControlTotals totals;
+    EXPECT_TRUE(app::check_fiche_lengths(report, row, 2, totals));
+    EXPECT_EQ(lines(), GetParam().lines);
+    EXPECT_EQ(totals.n, 1);
+    EXPECT_EQ(totals.r8011_controletotaal, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(ValueShapes, FicheLengths, ::testing::ValuesIn(fiche_cases),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+class TotalLengths : public ReportTest {};
+
+TEST_F(TotalLengths, ControlTotalOfAllRowsOverEighteenDigitsGivesOneLine) {
+    output::ControlTotals totals;
+    totals.n = 1000000;
+    totals.r8011_controletotaal = 500000500000;
+    totals.r8012_controletotaal = 1000000000000000000;  // 19 digits, repeated in r9013
+    app::check_total_lengths(report, totals, 4, 1000003);
+    EXPECT_EQ(lines(), std::vector<std::string>{
+                           "Blad Fische28110: rijen 4 tot 1000003 {'r8012_controletotaal': ['het totaal van alle fiches "
+                           "wordt in de aangifte 1000000000000000000 cent (19 tekens), de administratie aanvaardt hier "
+                           "hoogstens 18 tekens: verdeel de fiches over twee aangiften (twee Excel bestanden)']}"});
+
+    totals.r8012_controletotaal = 999999999999999999;
+    const std::size_t before = lines().size();
+    app::check_total_lengths(report, totals, 4, 1000003);
+    EXPECT_EQ(lines().size(), before);
+}
+
+}  // namespace
