@@ -47,9 +47,9 @@ std::map<std::string, std::size_t> schema_lengths(const std::string& schema) {
 // A declaration in which every element the program can write is present: a long employer
 // name, C21 filled, and a row with every column filled.
 std::string declaration_with_every_element() {
-    GeneralData general = fixture::worked_general();
+    GeneralData general = examples::worked_general();
     general.v0030_nationaalnummer = CellValue{std::string("85010112345")};
-    std::vector<FicheRow> rows = fixture::worked_rows();
+    std::vector<FicheRow> rows = examples::worked_rows();
     FicheRow& row = rows[1];
     row.values[pos_f2011_nationaalnr] = CellValue{std::string("90020212345")};
     row.values[pos_f2016_postcodebelgisch] = CellValue{std::int64_t{8000}};
@@ -139,7 +139,7 @@ const std::vector<GeneralCase> general_cases = {
 class GeneralLengths : public ReportTest, public ::testing::WithParamInterface<GeneralCase> {};
 
 TEST_P(GeneralLengths, GiveOneLineForTheCell) {
-    GeneralData general = fixture::worked_general();
+    GeneralData general = examples::worked_general();
     general.*GetParam().cell = GetParam().value;
     app::check_general_lengths(report, general);
     const std::vector<std::string> expected =
@@ -218,7 +218,7 @@ const std::vector<FicheCase> fiche_cases = {
 class FicheLengths : public ReportTest, public ::testing::WithParamInterface<FicheCase> {};
 
 TEST_P(FicheLengths, GiveOneLinePerCell) {
-    FicheRow row = fixture::worked_rows()[1];
+    FicheRow row = examples::worked_rows()[1];
     for (const auto& [column, value] : GetParam().cells) row.values[column] = value;
     output::ControlTotals totals;
     EXPECT_TRUE(app::check_fiche_lengths(report, row, 2, totals));
