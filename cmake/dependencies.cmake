@@ -42,8 +42,9 @@ find_package(EXPAT REQUIRED)
 find_package(ZLIB REQUIRED)
 
 # ISA-L inflates and deflates the sheets several times faster than zlib. Where it is not
-# found (a Windows build, say) zlib does the same work: -DFICHE_ISAL=OFF chooses that too.
-if(PKG_CONFIG_FOUND)
+# found zlib does the same work: -DFICHE_ISAL=OFF chooses that too. The Windows build
+# takes zlib (the host's pkg-config would name the host's ISA-L, not one for Windows).
+if(PKG_CONFIG_FOUND AND NOT WIN32)
   pkg_check_modules(ISAL QUIET IMPORTED_TARGET libisal)
 endif()
 option(FICHE_ISAL "Inflate and deflate with ISA-L (libisal-dev) rather than zlib" ${ISAL_FOUND})

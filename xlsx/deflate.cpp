@@ -27,7 +27,13 @@ unsigned int clamp32(std::size_t size) {
 }  // namespace
 
 std::uint32_t crc32_join(std::uint32_t first, std::uint32_t second, std::uint64_t second_size) {
-    return static_cast<std::uint32_t>(crc32_combine64(first, second, static_cast<z_off64_t>(second_size)));
+    // zlib joins a CRC with the CRC of `len` further bytes as (first moved on by len bytes)
+    // xor second. Its length is a z_off_t, 32 bits on Windows, so a longer part moves the
+    // first CRC on in pieces (joining with 0 only moves it on).
+    constexpr std::uint64_t piece = std::uint64_t{1} << 30;
+    uLong crc = first;
+    for (; second_size > piece; second_size -= piece) crc = crc32_combine(crc, 0, static_cast<z_off_t>(piece));
+    return static_cast<std::uint32_t>(crc32_combine(crc, second, static_cast<z_off_t>(second_size)));
 }
 
 #if FICHE_ISAL
