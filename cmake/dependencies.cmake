@@ -16,8 +16,13 @@ function(fiche_find_without_pkg_config prefix package config_target library head
   endif()
   find_path(${prefix}_INCLUDE_DIR ${header} REQUIRED)
   find_library(${prefix}_LIBRARY NAMES ${library} REQUIRED)
+  # An imported library rather than a bare path, so that the link line puts what it needs
+  # (zlib, for a static libxlsxwriter) after it.
+  add_library(fiche_found_${prefix} UNKNOWN IMPORTED GLOBAL)
+  set_target_properties(fiche_found_${prefix} PROPERTIES IMPORTED_LOCATION ${${prefix}_LIBRARY}
+                        INTERFACE_LINK_LIBRARIES "${ARGN}")
   target_include_directories(PkgConfig::${prefix} INTERFACE ${${prefix}_INCLUDE_DIR})
-  target_link_libraries(PkgConfig::${prefix} INTERFACE ${${prefix}_LIBRARY} ${ARGN})
+  target_link_libraries(PkgConfig::${prefix} INTERFACE fiche_found_${prefix})
   message(STATUS "${package}: ${${prefix}_LIBRARY}")
 endfunction()
 
