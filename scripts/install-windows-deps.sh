@@ -27,21 +27,7 @@ packages=(
 
 apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "install-windows-deps: ontbrekende pakketten (als root uitvoeren): ${missing[*]}" >&2
-    exit 1
-  fi
-  echo "install-windows-deps: installing ${missing[*]}"
-  apt_get update -qq
-  apt_get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash "$root/scripts/install-packages.sh" install-windows-deps "${packages[@]}"
 
 libraries=(expat libzip re2 libxlsxwriter googletest)
 all_built=1
