@@ -118,3 +118,27 @@ TEST(Deflate, TwoPiecesMakeOneStreamAndTheirCrcsJoin) {
 }
 
 }  // namespace
+
+namespace {
+
+// A part past 1 GiB joins its CRC in pieces (zlib's length is 32 bits on Windows): the
+// joined CRC of a head and 1 GiB + 3 zero bytes equals zlib's CRC taken straight through.
+TEST(Crc, JoinsAPartLongerThanOnePiece) {
+    const std::string head = sample(10, 7);
+    const std::string zeros(1 << 20, '\0');
+    constexpr std::uint64_t length = (std::uint64_t{1} << 30) + 3;
+    const auto head_crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(head.data()),
+                                                             static_cast<uInt>(head.size())));
+    uLong straight = head_crc;
+    uLong zeros_crc = 0;
+    for (std::uint64_t done = 0; done < length;) {
+        const auto piece = static_cast<uInt>(std::min<std::uint64_t>(zeros.size(), length - done));
+        straight = crc32(straight, reinterpret_cast<const Bytef*>(zeros.data()), piece);
+        zeros_crc = crc32(zeros_crc, reinterpret_cast<const Bytef*>(zeros.data()), piece);
+        done += piece;
+    }
+    EXPECT_EQ(xlsx::crc32_join(head_crc, static_cast<std::uint32_t>(zeros_crc), length),
+              static_cast<std::uint32_t>(straight));
+}
+
+}  // namespace
