@@ -1,7 +1,10 @@
 // The titles and texts of the boxes the program shows, in one place.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "xlsx/messages.h"
 
 namespace app::messages {
 
@@ -38,5 +41,12 @@ inline constexpr std::string_view totals_title = "Bedragen te groot";
 inline constexpr std::string_view totals_text =
     "De controletotalen van de aangifte zijn te groot om weg te schrijven. "
     "Controleer de bedragen in het Excel bestand.";
+
+// A workbook that cannot be read, or a print workbook that cannot be made, in the words
+// the clerk knows the files by.
+inline std::string error_text(const xlsx::Error& error) {
+    return xlsx::message::to_dutch(
+        error, {.template_file = "printsjabloon", .appended_file = "printbestand", .copied_rows = "fiches"});
+}
 
 }  // namespace app::messages

@@ -18,7 +18,6 @@
 #include "xlsx/dates.h"
 #include "xlsx/formula.h"
 #include "xlsx/limits.h"
-#include "xlsx/messages.h"
 #include "xlsx/references.h"
 #include "xlsx/sheet_scanner.h"
 #include "xlsx/text.h"
@@ -44,7 +43,7 @@ constexpr TypeName cell_types[] = {
     {"d", CellType::date},
 };
 
-std::optional<CellType> parse_cell_type(const XML_Char* text) {
+std::optional<CellType> parse_cell_type(const char* text) {
     if (!text) return CellType::number;  // no t: a number
     for (const TypeName& entry : cell_types)
         if (entry.name == text) return entry.type;
@@ -158,7 +157,7 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     std::unique_ptr<XmlParser> parser;
     std::optional<SheetScanner> scanner;
     Phase phase = Phase::head;
-    std::string error;
+    Error error;
     bool finished = false;
 
     // Bytes read from the part that no reader has taken yet: window[begin, end). In the
@@ -184,13 +183,19 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     std::string inline_text;
     std::string scratch;
 
-
-    void fail(std::string_view what, bool at_cell = true) {
+    // Stops the sheet with `damage` at the current row, and cell when `at_cell`.
+    void fail(Damage damage, bool at_cell = true, std::string_view detail = {}, std::uint64_t count = 0) {
         pause = true;
-        parser->fail(message::damaged_sheet(sheet_index, row_number, at_cell ? column : 0, what));
+        parser->fail(Error{.kind = ErrorKind::sheet_damaged,
+                           .damage = damage,
+                           .sheet = sheet_index,
+                           .row = row_number,
+                           .column = at_cell ? column : 0,
+                           .detail = std::string(detail),
+                           .count = count});
     }
 
-    void start(std::string_view name, const XML_Char** attributes) override {
+    void start(std::string_view name, const char** attributes) override {
         if (in_cell) {
             start_in_cell(name, attributes);
         } else if (name == "c" && in_row) {
@@ -224,33 +229,31 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     void text(std::string_view text) override {
         if (!collecting) return;
         if (collecting->size() + text.size() > limits::cell_text_bytes) {
-            fail("bevat een te lange tekst");
+            fail(Damage::text_too_long);
             return;
         }
         collecting->append(text);
     }
 
-    void start_row(const XML_Char** attributes) {
-        const XML_Char* r = find_attribute(attributes, "r");
+    void start_row(const char** attributes) {
+        const char* r = find_attribute(attributes, "r");
         row_number_given = r != nullptr;
         if (r) {
             const auto number = parse_row(r);
             if (!number) {
                 row_number = 0;
-                fail("ongeldig rijnummer \"" + std::string(r) + "\"", false);
+                fail(Damage::bad_row_number, false, r);
                 return;
             }
             row_number = *number;
             if (row_number <= previous_row) {
-                fail("de rijnummers lopen niet op (rij " + std::to_string(row_number) + " na rij " +
-                         std::to_string(previous_row) + ")",
-                     false);
+                fail(Damage::rows_not_ascending, false, {}, previous_row);
                 return;
             }
         } else {
             row_number = previous_row + 1;
             if (row_number > limits::max_row) {
-                fail("te veel rijen", false);
+                fail(Damage::too_many_rows, false);
                 return;
             }
         }
@@ -260,21 +263,21 @@ struct SheetStreamState final : PartCursor, XmlHandler {
         row_text_bytes = 0;
     }
 
-    void start_cell(const XML_Char** attributes) {
+    void start_cell(const char** attributes) {
         // One walk over the attributes for the three a cell has; the first of each name
         // counts, as find_attribute would take it.
-        const XML_Char* r = nullptr;
-        const XML_Char* t = nullptr;
-        const XML_Char* s = nullptr;
-        for (const XML_Char** at = attributes; at[0] != nullptr; at += 2) {
+        const char* r = nullptr;
+        const char* t = nullptr;
+        const char* s = nullptr;
+        for (const char** at = attributes; at[0] != nullptr; at += 2) {
             const std::string_view name = local_name(at[0]);
-            const XML_Char** slot = name == "r" ? &r : name == "t" ? &t : name == "s" ? &s : nullptr;
+            const char** slot = name == "r" ? &r : name == "t" ? &t : name == "s" ? &s : nullptr;
             if (slot != nullptr && *slot == nullptr) *slot = at[1];
         }
         if (r) {
             const auto position = parse_cell_position(r);
             if (!position) {
-                fail("ongeldige celverwijzing \"" + std::string(r) + "\"", false);
+                fail(Damage::bad_cell_reference, false, r);
                 return;
             }
             // A row without its own number takes it from its first cell.
@@ -283,22 +286,22 @@ struct SheetStreamState final : PartCursor, XmlHandler {
                 row_number_given = true;
             }
             if (position->row != row_number) {
-                fail("bevat cel " + std::string(r) + ", die niet in deze rij hoort", false);
+                fail(Damage::cell_of_other_row, false, r);
                 return;
             }
             column = position->column;
         } else if (++column > limits::max_column) {
             column = 0;
-            fail("te veel cellen", false);
+            fail(Damage::too_many_cells, false);
             return;
         }
         if (cell_count >= limits::cells_per_row) {
-            fail("te veel cellen", false);
+            fail(Damage::too_many_cells, false);
             return;
         }
         const auto cell_type = parse_cell_type(t);
         if (!cell_type) {
-            fail("heeft een onbekend celtype");
+            fail(Damage::unknown_cell_type);
             return;
         }
         type = *cell_type;
@@ -318,36 +321,35 @@ struct SheetStreamState final : PartCursor, XmlHandler {
         ++cell_count;
     }
 
-    bool read_style(const XML_Char* s) {
+    bool read_style(const char* s) {
         date_style = false;
         if (!s) return true;
         std::uint32_t index = 0;
         if (!parse_whole(std::string_view(s), index)) {
-            fail("verwijst naar opmaak \"" + std::string(s) + "\", die niet bestaat");
+            fail(Damage::bad_style, true, s);
             return false;
         }
         // Style 0 is the default format, also in a workbook that lists no formats.
         if (index == 0 && book.date_styles.empty()) return true;
         if (index >= book.date_styles.size()) {
-            fail("verwijst naar opmaak " + std::to_string(index) + ", die niet bestaat (de werkmap heeft er " +
-                 std::to_string(book.date_styles.size()) + ")");
+            fail(Damage::unknown_style, true, std::to_string(index), book.date_styles.size());
             return false;
         }
         date_style = book.date_styles[index];
         return true;
     }
 
-    void start_in_cell(std::string_view name, const XML_Char** attributes) {
+    void start_in_cell(std::string_view name, const char** attributes) {
         if (name == "v") {
             has_value = true;
             value_text.clear();
             collecting = &value_text;
         } else if (name == "f") {
             has_formula = true;
-            const XML_Char* kind = find_attribute(attributes, "t");
+            const char* kind = find_attribute(attributes, "t");
             formula_shared = kind && std::string_view(kind) == "shared";
             std::uint32_t index = 0;
-            const XML_Char* si = find_attribute(attributes, "si");
+            const char* si = find_attribute(attributes, "si");
             if (si && parse_whole(std::string_view(si), index)) formula_index = index;
             formula_text.clear();
             collecting = &formula_text;
@@ -398,13 +400,13 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     bool keep_shared_formula(std::uint32_t index) {
         const auto [master, added] = shared_formulas.try_emplace(index);
         if (added && shared_formulas.size() > limits::shared_formula_count) {
-            fail("bevat te veel gedeelde formules");
+            fail(Damage::too_many_shared_formulas);
             return false;
         }
         shared_formula_bytes += formula_text.size();
         shared_formula_bytes -= master->second.text.size();
         if (shared_formula_bytes > limits::shared_formula_bytes) {
-            fail("bevat te veel tekst in gedeelde formules");
+            fail(Damage::too_much_formula_text);
             return false;
         }
         master->second = SharedFormula{formula_text, row_number, column};
@@ -417,8 +419,8 @@ struct SheetStreamState final : PartCursor, XmlHandler {
         if (const auto* text = std::get_if<std::string>(&value)) {
             row_text_bytes += text->size();
             sheet_text_bytes += text->size();
-            if (row_text_bytes > limits::row_text_bytes) fail("de rij bevat te veel tekst");
-            else if (sheet_text_bytes > limits::sheet_text_bytes) fail("het werkblad bevat te veel tekst");
+            if (row_text_bytes > limits::row_text_bytes) fail(Damage::row_text_too_large);
+            else if (sheet_text_bytes > limits::sheet_text_bytes) fail(Damage::sheet_text_too_large);
         }
     }
 
@@ -449,7 +451,7 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     void number_value(CellValue& value, std::string_view text) {
         std::optional<CellValue> number = parse_number(text);
         if (!number) {
-            fail("bevat een ongeldig getal \"" + std::string(text) + "\"");
+            fail(Damage::bad_number, true, text);
             return;
         }
         if (date_style) {
@@ -467,8 +469,7 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     void shared_string_value(CellValue& value, std::string_view text) {
         std::uint64_t index = 0;
         if (!parse_whole(text, index) || index >= book.shared_strings.size()) {
-            fail("verwijst naar gedeelde tekst " + std::string(text) + ", die niet bestaat (de werkmap heeft er " +
-                 std::to_string(book.shared_strings.size()) + ")");
+            fail(Damage::unknown_shared_string, true, text, book.shared_strings.size());
             return;
         }
         set_text(value, book.shared_strings.at(index));
@@ -477,20 +478,20 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     void boolean_value(CellValue& value, std::string_view text) {
         if (text == "1" || text == "true") value = true;
         else if (text == "0" || text == "false") value = false;
-        else fail("bevat een ongeldige waarheidswaarde \"" + std::string(text) + "\"");
+        else fail(Damage::bad_boolean, true, text);
     }
 
     void date_value(CellValue& value, std::string_view text) {
         if (const auto date = parse_iso_date_time(text, book.date1904)) value = *date;
-        else fail("bevat een ongeldige datum \"" + std::string(text) + "\"");
+        else fail(Damage::bad_date, true, text);
     }
 
     // ---- feeding the readers -------------------------------------------------------
 
     std::string_view pending() const { return {window.data() + window_begin, window_end - window_begin}; }
 
-    void stop_with(std::string message) {
-        if (error.empty()) error = std::move(message);
+    void stop_with(const Error& failure) {
+        if (!error) error = failure;
         finished = true;
     }
 
@@ -519,8 +520,9 @@ struct SheetStreamState final : PartCursor, XmlHandler {
         if (status == XmlParser::Status::failed) return stop_with(parser->error());
         if (row_ready) return;
         if (status == XmlParser::Status::ok && last_given) {
+            Error at_end;  // a CRC that does not match shows only now
+            if (!reader->finish(at_end)) return stop_with(at_end);
             finished = true;
-            reader->finish(error);
         }
     }
 
@@ -631,7 +633,10 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     void read_again_with_expat() {
         std::optional<EntryReader> again = EntryReader::open(
             book.package, book.sheet_parts[sheet_index], PartLimits{limits::sheet_part_bytes, false}, error);
-        if (!again) return stop_with(error);
+        if (!again) {
+            finished = true;
+            return;
+        }
         reader = std::move(again);
         scanner.reset();
         parser = std::make_unique<XmlParser>(*this, book.sheet_parts[sheet_index]);
@@ -641,9 +646,9 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     }
 };
 
-std::optional<SheetStream> Workbook::stream_sheet(std::size_t index, std::string& error) const {
+std::optional<SheetStream> Workbook::stream_sheet(std::size_t index, Error& error) const {
     if (index >= data_->sheet_parts.size()) {
-        error = "De werkmap heeft geen werkblad " + std::to_string(index + 1) + ".";
+        error = Error{.kind = ErrorKind::no_such_sheet, .sheet = index};
         return std::nullopt;
     }
     const std::string& part = data_->sheet_parts[index];
@@ -658,7 +663,7 @@ SheetStream::SheetStream(SheetStream&&) noexcept = default;
 SheetStream& SheetStream::operator=(SheetStream&&) noexcept = default;
 SheetStream::~SheetStream() = default;
 
-const std::string& SheetStream::error() const { return state_->error; }
+const Error& SheetStream::error() const { return state_->error; }
 
 bool SheetStream::next(Row& row) {
     SheetStreamState& s = *state_;
