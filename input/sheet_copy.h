@@ -52,7 +52,7 @@ public:
 
 private:
     explicit SheetCopyReader(std::FILE* file) : file_(file), buffer_(256 * 1024) {}
-    bool fill(std::size_t wanted);
+    [[nodiscard]] bool fill(std::size_t wanted);
 
     files::File file_;
     std::vector<char> buffer_;

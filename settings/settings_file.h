@@ -10,9 +10,9 @@ namespace settings {
 // Reads the key "level" (any letter case) of section [LOGLEVEL] from INI text. Returns
 // false with a Dutch `error` when the text is not valid INI (a key before any section, a
 // section or key given twice, a stray line) or has no such entry.
-bool parse_loglevel(std::string_view ini_text, std::string& level, std::string& error);
+[[nodiscard]] bool parse_loglevel(std::string_view ini_text, std::string& level, std::string& error);
 
 // Reads the file at `path` and parses it as above.
-bool read_loglevel(const std::filesystem::path& path, std::string& level, std::string& error);
+[[nodiscard]] bool read_loglevel(const std::filesystem::path& path, std::string& level, std::string& error);
 
 }  // namespace settings

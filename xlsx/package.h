@@ -69,7 +69,7 @@ private:
         : file_(file), name_(std::move(name)), limits_(limits), stored_bytes_(stored_bytes) {}
 
     // Inflates from the stored bytes into `buffer`; nothing on an error.
-    std::optional<std::size_t> inflate(char* buffer, std::size_t size, Error& error);
+    [[nodiscard]] std::optional<std::size_t> inflate(char* buffer, std::size_t size, Error& error);
 
     std::unique_ptr<zip_file, Closer> file_;
     std::string name_;

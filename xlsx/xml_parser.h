@@ -55,7 +55,7 @@ public:
     void suspend();
 
     // Expat's own buffer for the next chunk, to be filled and handed to parse().
-    char* buffer(std::size_t size);
+    [[nodiscard]] char* buffer(std::size_t size);
     [[nodiscard]] Status parse(std::size_t size, bool last);
     // Parses bytes that stay ours (expat copies them), for callers that must decide
     // where one piece ends.
