@@ -105,7 +105,7 @@ bool to_utf8(std::string& part, std::string_view part_name, Error& error) {
 // The tag name as written ("x:sheetData") at the start of `tag` ("<x:sheetData ...>").
 std::string_view tag_name(std::string_view tag) {
     const std::string_view name = tag.substr(1);
-    return name.substr(0, std::min(name.size(), name.find_first_of(" \t\r\n/>")));
+    return name.substr(0, name.find_first_of(" \t\r\n/>"));
 }
 
 // The value of a row's own r attribute, or nullptr when it has none.

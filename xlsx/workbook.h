@@ -1,7 +1,7 @@
 // Reading an xlsx workbook package: the worksheets in workbook order, and a streaming
 // reader that hands out one row of typed cells at a time. Every byte of the package is
-// treated as hostile: sizes are capped and a damaged package gives an error text, never
-// a crash.
+// treated as hostile: sizes are capped and a damaged package gives an error that says
+// where, never a crash.
 #pragma once
 
 #include <cstdint>
