@@ -61,12 +61,8 @@ std::string declaration_with_every_element() {
     std::string out;
     output::open_document(out, general);
     output::ControlTotals totals;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        output::FicheAmounts amounts;
-        EXPECT_TRUE(output::compute_fiche_amounts(rows[i], amounts, false));
-        output::append_fiche_record(out, general, rows[i], static_cast<std::int64_t>(i + 1), amounts);
-        EXPECT_TRUE(output::add_to_totals(totals, static_cast<std::int64_t>(i + 1), amounts));
-    }
+    output::FicheAmounts amounts;
+    for (const auto& row : rows) EXPECT_TRUE(output::append_fiche(out, totals, general, row, amounts));
     output::close_document(out, general, totals);
     return out;
 }

@@ -28,14 +28,8 @@ std::string document(const GeneralData& general, const std::vector<FicheRow>& ro
     std::string out;
     output::open_document(out, general);
     output::ControlTotals totals;
-    std::int64_t volgnr = 0;
-    for (const FicheRow& row : rows) {
-        ++volgnr;
-        output::FicheAmounts amounts;
-        EXPECT_TRUE(output::compute_fiche_amounts(row, amounts));
-        output::append_fiche_record(out, general, row, volgnr, amounts);
-        EXPECT_TRUE(output::add_to_totals(totals, volgnr, amounts));
-    }
+    output::FicheAmounts amounts;
+    for (const FicheRow& row : rows) EXPECT_TRUE(output::append_fiche(out, totals, general, row, amounts));
     output::close_document(out, general, totals);
     return out;
 }
