@@ -22,18 +22,18 @@ TEST(SafeFile, CommitReplacesTheTargetWithTheWholeText) {
     const fs::path target = folder / "aangifte.xml";
     fixture::write_file(target, "oude inhoud die langer is dan de nieuwe\n");
     {
-        output::SafeFile file(target);
-        ASSERT_TRUE(file.ok());
-        EXPECT_EQ(file.temp_path().parent_path(), folder);
-        EXPECT_NE(file.temp_path(), target);
-        file.write("<a>\n");
-        file.write("");
-        file.write("</a>\n");
+        auto file = output::SafeFile::create(target);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->temp_path().parent_path(), folder);
+        EXPECT_NE(file->temp_path(), target);
+        file->write("<a>\n");
+        file->write("");
+        file->write("</a>\n");
         // Until the commit the old file stands.
         EXPECT_EQ(fixture::read_file(target), "oude inhoud die langer is dan de nieuwe\n");
-        EXPECT_TRUE(fs::exists(file.temp_path()));
-        EXPECT_TRUE(file.commit());
-        EXPECT_FALSE(fs::exists(file.temp_path()));
+        EXPECT_TRUE(fs::exists(file->temp_path()));
+        EXPECT_TRUE(file->commit());
+        EXPECT_FALSE(fs::exists(file->temp_path()));
     }
     EXPECT_EQ(fixture::read_file(target), fixture::platform_lines("<a>\n</a>\n"));
     EXPECT_EQ(entries_in(folder), 1u);
@@ -43,11 +43,10 @@ TEST(SafeFile, TwoFilesForOneTargetGetTheirOwnTemporaryFile) {
     const fixture::TempFolder temp("safe_file_two");
     const fs::path& folder = temp.path();
     {
-        output::SafeFile first(folder / "x.xml");
-        output::SafeFile second(folder / "x.xml");
-        ASSERT_TRUE(first.ok());
-        ASSERT_TRUE(second.ok());
-        EXPECT_NE(first.temp_path(), second.temp_path());
+        auto first = output::SafeFile::create(folder / "x.xml");
+        auto second = output::SafeFile::create(folder / "x.xml");
+        ASSERT_TRUE(first && second);
+        EXPECT_NE(first->temp_path(), second->temp_path());
     }  // both closed and gone: Windows removes no open file
     EXPECT_EQ(entries_in(folder), 0u);
 }
@@ -59,12 +58,12 @@ TEST(SafeFile, FailedCommitLeavesNoTemporaryFileAndTheTargetAlone) {
     fs::create_directory(target);  // a folder where the file should go cannot be replaced
     fixture::write_file(target / "inhoud.txt", "blijft");
     {
-        output::SafeFile file(target);
-        ASSERT_TRUE(file.ok());
-        file.write("nieuw\n");
-        EXPECT_FALSE(file.commit());
-        EXPECT_FALSE(file.ok());
-        EXPECT_FALSE(fs::exists(file.temp_path()));
+        auto file = output::SafeFile::create(target);
+        ASSERT_TRUE(file);
+        file->write("nieuw\n");
+        EXPECT_FALSE(file->commit());
+        EXPECT_FALSE(file->commit());  // and stays failed
+        EXPECT_FALSE(fs::exists(file->temp_path()));
     }
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_EQ(fixture::read_file(target / "inhoud.txt"), "blijft");
@@ -77,21 +76,21 @@ TEST(SafeFile, UncommittedFileIsRemovedAndTheTargetKept) {
     const fs::path target = folder / "aangifte.xml";
     fixture::write_file(target, "oud\r\n");
     {
-        output::SafeFile file(target);
-        ASSERT_TRUE(file.ok());
-        file.write("half");
+        auto file = output::SafeFile::create(target);
+        ASSERT_TRUE(file);
+        file->write("half");
+        // Moved, as into the run's optional: one temporary file, removed once.
+        output::SafeFile moved = std::move(*file);
+        EXPECT_EQ(entries_in(folder), 2u);
     }
     EXPECT_EQ(fixture::read_file(target), "oud\r\n");
     EXPECT_EQ(entries_in(folder), 1u);
 }
 
-TEST(SafeFile, MissingFolderGivesAFileThatIsNotOk) {
+TEST(SafeFile, MissingFolderGivesNoFile) {
     const fixture::TempFolder temp("safe_file_missing");
     const fs::path& folder = temp.path();
-    output::SafeFile file(folder / "bestaat-niet" / "aangifte.xml");
-    EXPECT_FALSE(file.ok());
-    file.write("niets");
-    EXPECT_FALSE(file.commit());
+    EXPECT_FALSE(output::SafeFile::create(folder / "bestaat-niet" / "aangifte.xml"));
     EXPECT_EQ(entries_in(folder), 0u);
 }
 
