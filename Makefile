@@ -35,6 +35,7 @@ test-asan: deps
 # Every fuzz target for FUZZ_SECONDS seconds (make fuzz FUZZ_SECONDS=600), built with clang
 # and libFuzzer in a tree of their own.
 fuzz: deps
+	@bash scripts/install-packages.sh fuzz clang libclang-rt-dev
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DFICHE_FUZZ=ON -DFICHE_BUILD_GUI=OFF -DFICHE_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_workbook fuzz_run fuzz_template fuzz_settings make_fuzz_seeds
