@@ -16,10 +16,15 @@ std::size_t entries_in(const fs::path& folder) {
     return count;
 }
 
-TEST(SafeFile, CommitReplacesTheTargetWithTheWholeText) {
-    const fixture::TempFolder temp("safe_file_commit");
+// A fresh folder, and the declaration's place in it.
+class SafeFileTest : public ::testing::Test {
+protected:
+    const fixture::TempFolder temp{"safe_file"};
     const fs::path& folder = temp.path();
     const fs::path target = folder / "aangifte.xml";
+};
+
+TEST_F(SafeFileTest, CommitReplacesTheTargetWithTheWholeText) {
     fixture::write_file(target, "oude inhoud die langer is dan de nieuwe\n");
     {
         auto file = output::SafeFile::create(target);
@@ -39,22 +44,17 @@ TEST(SafeFile, CommitReplacesTheTargetWithTheWholeText) {
     EXPECT_EQ(entries_in(folder), 1u);
 }
 
-TEST(SafeFile, TwoFilesForOneTargetGetTheirOwnTemporaryFile) {
-    const fixture::TempFolder temp("safe_file_two");
-    const fs::path& folder = temp.path();
+TEST_F(SafeFileTest, TwoFilesForOneTargetGetTheirOwnTemporaryFile) {
     {
-        auto first = output::SafeFile::create(folder / "x.xml");
-        auto second = output::SafeFile::create(folder / "x.xml");
+        auto first = output::SafeFile::create(target);
+        auto second = output::SafeFile::create(target);
         ASSERT_TRUE(first && second);
         EXPECT_NE(first->temp_path(), second->temp_path());
     }  // both closed and gone: Windows removes no open file
     EXPECT_EQ(entries_in(folder), 0u);
 }
 
-TEST(SafeFile, FailedCommitLeavesNoTemporaryFileAndTheTargetAlone) {
-    const fixture::TempFolder temp("safe_file_fail");
-    const fs::path& folder = temp.path();
-    const fs::path target = folder / "aangifte.xml";
+TEST_F(SafeFileTest, FailedCommitLeavesNoTemporaryFileAndTheTargetAlone) {
     fs::create_directory(target);  // a folder where the file should go cannot be replaced
     fixture::write_file(target / "inhoud.txt", "blijft");
     {
@@ -70,10 +70,7 @@ TEST(SafeFile, FailedCommitLeavesNoTemporaryFileAndTheTargetAlone) {
     EXPECT_EQ(entries_in(folder), 1u);
 }
 
-TEST(SafeFile, UncommittedFileIsRemovedAndTheTargetKept) {
-    const fixture::TempFolder temp("safe_file_drop");
-    const fs::path& folder = temp.path();
-    const fs::path target = folder / "aangifte.xml";
+TEST_F(SafeFileTest, UncommittedFileIsRemovedAndTheTargetKept) {
     fixture::write_file(target, "oud\r\n");
     {
         auto file = output::SafeFile::create(target);
@@ -87,9 +84,7 @@ TEST(SafeFile, UncommittedFileIsRemovedAndTheTargetKept) {
     EXPECT_EQ(entries_in(folder), 1u);
 }
 
-TEST(SafeFile, MissingFolderGivesNoFile) {
-    const fixture::TempFolder temp("safe_file_missing");
-    const fs::path& folder = temp.path();
+TEST_F(SafeFileTest, MissingFolderGivesNoFile) {
     EXPECT_FALSE(output::SafeFile::create(folder / "bestaat-niet" / "aangifte.xml"));
     EXPECT_EQ(entries_in(folder), 0u);
 }
