@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "files/files.h"
 #include "templates/input_fields.h"
 #include "templates/workbook_file.h"
 
@@ -214,7 +215,7 @@ bool write_input_template(const std::filesystem::path& path, const FillIn* examp
     write_fiche_sheet(workbook_add_worksheet(wb, "Fische28110"), formats, example, out);
     const lxw_error closed = workbook_close(wb);
     if (out.first != LXW_NO_ERROR) {
-        std::fprintf(stderr, "%s: %s\n", path.filename().string().c_str(), lxw_strerror(out.first));
+        std::fprintf(stderr, "%s: %s\n", files::text(path.filename()).c_str(), lxw_strerror(out.first));
         return false;
     }
     return closed == LXW_NO_ERROR;
