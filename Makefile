@@ -25,16 +25,17 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The unit and end-to-end tests once more under AddressSanitizer and UBSan, in a tree of
-# their own, without the window program, and with zlib's inflate and deflate instead of
-# ISA-L's, so that both paths pass the whole suite.
+# their own, without the window program or the benchmark's tools, and with zlib's inflate
+# and deflate instead of ISA-L's, so that both paths pass the whole suite.
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DFICHE_BUILD_GUI=OFF -DFICHE_SANITIZE=ON -DFICHE_ISAL=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DFICHE_BUILD_GUI=OFF -DFICHE_BUILD_BENCH=OFF -DFICHE_SANITIZE=ON -DFICHE_ISAL=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Every fuzz target for FUZZ_SECONDS seconds (make fuzz FUZZ_SECONDS=600), built with clang
 # and libFuzzer in a tree of their own.
 fuzz: deps
+	@bash scripts/install-packages.sh fuzz clang libclang-rt-dev
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DFICHE_FUZZ=ON -DFICHE_BUILD_GUI=OFF -DFICHE_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_workbook fuzz_run fuzz_template fuzz_settings make_fuzz_seeds
@@ -46,7 +47,7 @@ fuzz: deps
 windows:
 	@bash scripts/install-windows-deps.sh $(WINDOWS_BUILD)/deps
 	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
-		-DCMAKE_PREFIX_PATH=$(abspath $(WINDOWS_BUILD))/deps $(CMAKE_FLAGS) >/dev/null
+		-DCMAKE_PREFIX_PATH=$(abspath $(WINDOWS_BUILD))/deps -DFICHE_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@test -d $(WINDOWS_BUILD)/wine || WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine WINEARCH=win64 WINEDEBUG=-all \
 		WINEDLLOVERRIDES=mscoree,mshtml= wineboot -i
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)

@@ -1,4 +1,6 @@
 // Vetting a chosen input file before the run starts.
+#include "app/choice.h"
+
 #include <filesystem>
 #include <string>
 
@@ -31,14 +33,12 @@ bool settings_step(RunState& state, const std::string& folder, const Seams& seam
     // An unknown level name (lower case included) counts as a missing key: the log is
     // not opened, so a corrected file works on the next choice.
     if (!settings::is_level_name(level)) {
-        seams.info_box(messages::settings_title,
-                       "Onbekend logniveau '" + level + "' in " + ini +
-                           ". Gebruik DEBUG, NOTSET, INFO, WARNING, WARN, ERROR, CRITICAL of FATAL.");
+        seams.info_box(messages::settings_title, messages::unknown_loglevel_text(level, ini));
         return false;
     }
     const std::string log = in_folder(folder, log_file_name);
     if (!settings::open_debug_log(utf8_path(log), level)) {
-        seams.info_box(messages::settings_title, "Het logbestand " + log + " kan niet geopend worden.");
+        seams.info_box(messages::settings_title, messages::log_unusable_text(log));
         return false;
     }
     return true;
@@ -60,9 +60,7 @@ Choice check_choice(RunState& state, const Seams& seams) {
     if (!settings_step(state, paths.folder, seams)) return Choice::refused;
 
     if (!is_file(paths.print_template)) {
-        seams.info_box(messages::no_template_title, std::string(messages::no_template_before) +
-                                                        state.filename +
-                                                        std::string(messages::no_template_after));
+        seams.info_box(messages::no_template_title, messages::no_template_text(state.filename));
         return Choice::leave;
     }
     // An input called 28110.xlsx would have the print workbook overwrite the template.

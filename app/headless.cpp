@@ -2,10 +2,13 @@
 
 #include <chrono>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <thread>
 
+#include "app/choice.h"
+#include "app/messages.h"
 #include "app/paths.h"
 #include "fiche_version.h"
 
@@ -29,6 +32,31 @@ Date local_today() {
     localtime_r(&now, &local);
 #endif
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+
+// Checks and converts one input workbook.
+int convert_file(std::string_view arg, const Seams& seams, std::ostream& out) {
+    RunState state;
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(utf8_path(arg), ec);
+    state.filename = ec ? std::string(arg) : path_text(absolute.lexically_normal());
+
+    if (check_choice(state, seams) != Choice::accepted) return exit_failed;
+
+    // The clerk waits for nothing here: the pause only matters in front of a window.
+    Seams run_seams = seams;
+    run_seams.pause = [](int) {};
+    switch (run_conversion(state, run_seams)) {
+        case RunOutcome::converted: {
+            const Paths paths = paths_of(state.filename);
+            out << paths.xml << '\n' << paths.print_workbook << '\n';
+            return exit_converted;
+        }
+        case RunOutcome::input_errors: return exit_input_errors;
+        case RunOutcome::failed: break;
+    }
+    return exit_failed;
 }
 
 }  // namespace
@@ -57,26 +85,12 @@ int convert_command(std::span<const std::string_view> args, const Seams& seams, 
         return exit_failed;
     }
 
-    RunState state;
-    std::error_code ec;
-    const auto absolute = std::filesystem::absolute(utf8_path(args[0]), ec);
-    state.filename = ec ? std::string(args[0]) : path_text(absolute.lexically_normal());
-
-    if (check_choice(state, seams) != Choice::accepted) return exit_failed;
-
-    // The clerk waits for nothing here: the pause only matters in front of a window.
-    Seams run_seams = seams;
-    run_seams.pause = [](int) {};
-    switch (run_conversion(state, run_seams)) {
-        case RunOutcome::converted: {
-            const Paths paths = paths_of(state.filename);
-            out << paths.xml << '\n' << paths.print_workbook << '\n';
-            return exit_converted;
-        }
-        case RunOutcome::input_errors: return exit_input_errors;
-        case RunOutcome::failed: break;
+    try {
+        return convert_file(args[0], seams, out);
+    } catch (const std::exception& e) {
+        seams.error_box(messages::unexpected_title, messages::unexpected_text(e.what()));
+        return exit_failed;
     }
-    return exit_failed;
 }
 
 }  // namespace app

@@ -14,9 +14,18 @@ inline constexpr std::string_view empty_choice_text = "Geen excel bestand gekoze
 inline constexpr std::string_view wrong_file_title = "Verkeerd bestand";
 inline constexpr std::string_view wrong_file_text = "Geen .xlsx of .xls bestand gekozen";
 inline constexpr std::string_view no_template_title = "Programma stopt wegens verschillende bestandslokatie";
-inline constexpr std::string_view no_template_before = "Het bestand 28110_GEN_PRINT.xlsx moet in dezelfde folder staan als het ";
-inline constexpr std::string_view no_template_after = " bestand";
+inline std::string no_template_text(std::string_view input_name) {
+    return "Het bestand 28110_GEN_PRINT.xlsx moet in dezelfde folder staan als het " + std::string(input_name) +
+           " bestand";
+}
 inline constexpr std::string_view settings_title = "Instellingenbestand niet bruikbaar";
+inline std::string unknown_loglevel_text(std::string_view level, std::string_view settings_path) {
+    return "Onbekend logniveau '" + std::string(level) + "' in " + std::string(settings_path) +
+           ". Gebruik DEBUG, NOTSET, INFO, WARNING, WARN, ERROR, CRITICAL of FATAL.";
+}
+inline std::string log_unusable_text(std::string_view log_path) {
+    return "Het logbestand " + std::string(log_path) + " kan niet geopend worden.";
+}
 inline constexpr std::string_view template_clash_title = "Verkeerde bestandsnaam";
 inline constexpr std::string_view template_clash_text =
     "Het Excel bestand mag niet 28110.xlsx heten: het GEN_PRINT bestand zou dan het "
@@ -36,11 +45,23 @@ inline constexpr std::string_view unreadable_template_title = "Afdruksjabloon ni
 inline constexpr std::string_view too_few_sheets_text =
     "Het Excel bestand moet minstens twee werkbladen hebben: de algemene gegevens en de fiches.";
 inline constexpr std::string_view folder_title = "Map niet bruikbaar";
+inline std::string folder_unusable_text(std::string_view folder) {
+    return "De map " + std::string(folder) + " kan niet geopend worden.";
+}
 inline constexpr std::string_view report_title = "Foutenbestand niet bruikbaar";
 inline constexpr std::string_view totals_title = "Bedragen te groot";
 inline constexpr std::string_view totals_text =
     "De controletotalen van de aangifte zijn te groot om weg te schrijven. "
     "Controleer de bedragen in het Excel bestand.";
+
+// Anything the program did not foresee (memory exhausted, a library failing): the run
+// stops with this box instead of vanishing without a word. Files already replaced stay
+// whole; temporary files are removed on the way out.
+inline constexpr std::string_view unexpected_title = "Onverwachte fout";
+inline std::string unexpected_text(std::string_view what) {
+    return "Het programma stopt door een onverwachte fout (" + std::string(what) +
+           "). Start het conversieprogramma opnieuw; blijft de fout, meld ze dan met dit bericht.";
+}
 
 // A workbook that cannot be read, or a print workbook that cannot be made, in the words
 // the clerk knows the files by.

@@ -91,15 +91,12 @@ std::optional<RunOutcome> build_outputs(const xlsx::Workbook& workbook, const in
     input::FicheRow row;
     print_ok = true;
     while (rows->next(row)) {
-        const std::int64_t volgnr = totals.n + 1;
         output::FicheAmounts amounts;
-        if (!output::compute_fiche_amounts(row, amounts) ||
-            !output::add_to_totals(totals, volgnr, amounts)) {
+        if (!output::append_fiche(text, totals, general, row, amounts)) {
             state.Fout = true;
             return fail(seams, messages::totals_title, messages::totals_text);
         }
-        output::append_fiche_record(text, general, row, volgnr, amounts);
-        output::fill_lijn(lijn, general, row, volgnr, amounts);
+        output::fill_lijn(lijn, general, row, totals.n, amounts);
         print_ok = print_ok && print.append(lijn);
         if (text.size() >= xml_flush_size) {
             xml.write(text);
@@ -123,7 +120,7 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
 
     std::error_code ec;
     std::filesystem::current_path(utf8_path(paths.folder), ec);
-    if (ec) return fail(seams, messages::folder_title, "De map " + paths.folder + " kan niet geopend worden.");
+    if (ec) return fail(seams, messages::folder_title, messages::folder_unusable_text(paths.folder));
 
     xlsx::Error error;
     auto workbook = xlsx::Workbook::open(utf8_path(state.filename), error);
@@ -166,15 +163,19 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
         return RunOutcome::input_errors;
     }
 
-    output::SafeFile xml(utf8_path(paths.xml));
+    auto xml = output::SafeFile::create(utf8_path(paths.xml));
+    if (!xml) {
+        state.Fout = true;
+        return fail(seams, messages::write_failed_title, paths.xml);
+    }
     bool print_ok = true;
-    if (auto stop = build_outputs(*workbook, copy, general, xml, *print, print_ok, state, seams)) return *stop;
+    if (auto stop = build_outputs(*workbook, copy, general, *xml, *print, print_ok, state, seams)) return *stop;
     if (settings::debug_enabled()) {
-        xml.flush();
-        settings::debug_line_from_file("result  %s", xml.temp_path());
+        xml->flush();
+        settings::debug_line_from_file("result  %s", xml->temp_path());
     }
     settings::debug_line("Fout: -> %s", state.Fout ? "True" : "False");
-    if (!xml.commit()) {
+    if (!xml->commit()) {
         state.Fout = true;
         return fail(seams, messages::write_failed_title, paths.xml);
     }

@@ -30,9 +30,4 @@ enum class RunOutcome {
 
 RunOutcome run_conversion(RunState& state, const Seams& seams);
 
-// The checks of a chosen file that need no window: empty choice, extension, settings file
-// and log, print template present, and the print workbook that would overwrite the
-// template. Shows its boxes through `seams`.
-Choice check_choice(RunState& state, const Seams& seams);
-
 }  // namespace app

@@ -1,10 +1,9 @@
 # Finds libzip, re2, libxlsxwriter and expat. On Debian pkg-config knows the first three.
-# For Windows (a desktop built with vcpkg, or the MinGW cross-build with its static
-# libraries) their CMake packages, or else a plain search for header and library, stand in
-# under the same target names, so every folder links PkgConfig::LIBZIP, PkgConfig::RE2 and
-# PkgConfig::XLSXWRITER whichever way they were found. pkg-config is not used there even
-# when the host has it: its imported targets drop the static libraries' own needs
-# (Libs.private: zlib, bcrypt, advapi32).
+# For the Windows cross-build with its static libraries, their CMake packages, or else a
+# plain search for header and library, stand in under the same target names, so every
+# folder links PkgConfig::LIBZIP, PkgConfig::RE2 and PkgConfig::XLSXWRITER whichever way
+# they were found. pkg-config is not used there even when the host has it: its imported
+# targets drop the static libraries' own needs (Libs.private: zlib, bcrypt, advapi32).
 
 function(fiche_find_without_pkg_config prefix package config_target library header)
   find_package(${package} CONFIG QUIET)

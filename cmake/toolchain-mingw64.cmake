@@ -18,9 +18,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # A Wine prefix of the build tree's own (not the user's ~/.wine), quiet, and without the
-# prompts to install Mono or Gecko into it.
-set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all
-    WINEDLLOVERRIDES=mscoree,mshtml= wine)
+# prompts to install Mono or Gecko into it; wine-run.sh says how it keeps Wine's server.
+set(CMAKE_CROSSCOMPILING_EMULATOR sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${CMAKE_BINARY_DIR}/wine)
 
 # Everything static: no DLL beside the programs but Windows' own. zlib from the MinGW tree
 # is taken as its static archive.

@@ -4,8 +4,10 @@
 
 namespace input {
 
+namespace {
+
 // Column C of the general sheet: the row of each cell and the member it feeds.
-const GeneralCell general_cells[13] = {
+constexpr GeneralCell cell_map[] = {
     {3, &GeneralData::v0002_inkomstenjaar},
     {4, &GeneralData::v0010_bestandtype},
     {5, &GeneralData::v0012_sequentieelnr},
@@ -20,6 +22,10 @@ const GeneralCell general_cells[13] = {
     {21, &GeneralData::v0030_nationaalnummer},
     {25, &GeneralData::a1007_division},
 };
+
+}  // namespace
+
+const std::span<const GeneralCell> general_cells{cell_map};
 
 namespace {
 

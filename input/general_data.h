@@ -2,6 +2,7 @@
 // values the system supplies itself.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "input/cell_value.h"
@@ -37,7 +38,7 @@ struct GeneralCell {
     int row;
     CellValue GeneralData::*member;
 };
-extern const GeneralCell general_cells[13];
+extern const std::span<const GeneralCell> general_cells;
 
 // The values the system supplies itself.
 inline constexpr const char* v0022_taalcode = "1";

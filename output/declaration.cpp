@@ -9,9 +9,7 @@
 
 namespace output {
 
-using input::CellValue;
-using input::FicheRow;
-using input::GeneralData;
+using namespace input;  // CellValue, FicheRow, GeneralData and the position constants
 
 namespace {
 
@@ -242,6 +240,12 @@ enum class Fiche {
     computed,         // a total in cents, always written
 };
 
+// Items of these kinds are written whether or not their cell is filled.
+constexpr bool written_when_empty(Fiche kind) {
+    return kind == Fiche::general || kind == Fiche::fixed || kind == Fiche::volgnr || kind == Fiche::text ||
+           kind == Fiche::computed;
+}
+
 struct FicheItem {
     Fiche kind;
     const char* name;
@@ -268,8 +272,6 @@ constexpr FicheItem computed(const char* name, std::int64_t FicheAmounts::*cents
                              std::span<const std::size_t> sum_of) {
     return {Fiche::computed, name, 0, cents, nullptr, nullptr, sum_of};
 }
-
-using namespace input;  // the position constants
 
 // The columns behind each computed total.
 constexpr std::size_t columns_of_2062[] = {pos_f10_2060_gewonebezoldiginge, pos_f10_2076_voordelenaardbedrag};
@@ -343,10 +345,7 @@ bool fiche_item_text(const GeneralData& general, const FicheRow& row, std::int64
                      const FicheAmounts& amounts, const FicheItem& item, std::string& text) {
     text.clear();
     const CellValue& value = row.values[item.pos];
-    const bool always = item.kind == Fiche::general || item.kind == Fiche::fixed ||
-                        item.kind == Fiche::volgnr || item.kind == Fiche::text ||
-                        item.kind == Fiche::computed;
-    if (!always && !input::filled(value)) return false;
+    if (!written_when_empty(item.kind) && !input::filled(value)) return false;
 
     switch (item.kind) {
     case Fiche::general:
@@ -503,6 +502,14 @@ bool add_to_totals(ControlTotals& totals, std::int64_t volgnr, const FicheAmount
     return true;
 }
 
+bool append_fiche(std::string& out, ControlTotals& totals, const GeneralData& general, const FicheRow& row,
+                  FicheAmounts& amounts) {
+    const std::int64_t volgnr = totals.n + 1;
+    if (!compute_fiche_amounts(row, amounts) || !add_to_totals(totals, volgnr, amounts)) return false;
+    append_fiche_record(out, general, row, volgnr, amounts);
+    return true;
+}
+
 void close_document(std::string& out, const GeneralData& general, const ControlTotals& totals) {
     for (const ClosingItem& item : closing_items) {
         switch (item.kind) {
@@ -522,9 +529,6 @@ void close_document(std::string& out, const GeneralData& general, const ControlT
     }
 }
 
-}  // namespace output
-
-namespace output {
 
 void for_each_general_text(const GeneralData& general, const TextVisitor& visit) {
     std::string text;

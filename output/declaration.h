@@ -49,7 +49,7 @@ void open_document(std::string& out, const input::GeneralData& general);
 // Works out the record's cents and totals. Returns false when a computed total does not
 // fit a 64-bit integer (validation has already refused single amounts that do not).
 // `log` false leaves out the debug lines, for a look at the record before it is built.
-bool compute_fiche_amounts(const input::FicheRow& row, FicheAmounts& amounts, bool log = true);
+[[nodiscard]] bool compute_fiche_amounts(const input::FicheRow& row, FicheAmounts& amounts, bool log = true);
 
 // Appends the row's Fiche28110 element for sequence number `volgnr`.
 void append_fiche_record(std::string& out, const input::GeneralData& general,
@@ -57,7 +57,14 @@ void append_fiche_record(std::string& out, const input::GeneralData& general,
                          const FicheAmounts& amounts);
 
 // Counts the record in: n, r8011, r8012, r8013. False when a total would overflow.
-bool add_to_totals(ControlTotals& totals, std::int64_t volgnr, const FicheAmounts& amounts);
+[[nodiscard]] bool add_to_totals(ControlTotals& totals, std::int64_t volgnr, const FicheAmounts& amounts);
+
+// Adds `row` as the next fiche record (sequence number totals.n + 1): works out its
+// amounts, counts it into `totals` and appends its Fiche28110 element. Returns false, with
+// nothing appended and `totals` unchanged, when an amount or a total would not fit a
+// 64-bit integer.
+[[nodiscard]] bool append_fiche(std::string& out, ControlTotals& totals, const input::GeneralData& general,
+                                const input::FicheRow& row, FicheAmounts& amounts);
 
 // The end tags of Opgave32510 and Opgaven, both closing records and the last end tags,
 // ending with a line feed.

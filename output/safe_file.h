@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "files/files.h"
@@ -12,16 +13,17 @@ namespace output {
 
 class SafeFile {
 public:
-    // Creates a fresh temporary file in the folder of `target`. Check ok() afterwards.
-    explicit SafeFile(std::filesystem::path target);
-    SafeFile(const SafeFile&) = delete;
-    SafeFile& operator=(const SafeFile&) = delete;
+    // A fresh temporary file in the folder of `target`, or nullopt when none can be made
+    // there (a missing or read-only folder).
+    [[nodiscard]] static std::optional<SafeFile> create(const std::filesystem::path& target);
+
+    SafeFile(SafeFile&& other) noexcept;
+    SafeFile& operator=(SafeFile&&) = delete;
     // Removes the temporary file unless commit() succeeded.
     ~SafeFile();
 
-    bool ok() const { return file_ && !failed_; }
-
-    // Appends text; line feeds become the platform's line ends (CR LF on Windows).
+    // Appends text; line feeds become the platform's line ends (CR LF on Windows). A write
+    // that fails (a full disk) is remembered, and commit() then fails.
     void write(std::string_view text);
 
     // Pushes what was written so far to the temporary file (so it can be read back).
@@ -32,16 +34,18 @@ public:
     // Flushes, closes and renames the temporary file over the target. False on any
     // failure (a target marked read-only included), in which case the target is
     // untouched and the temporary file is gone.
-    bool commit();
+    [[nodiscard]] bool commit();
 
     const std::filesystem::path& temp_path() const { return temp_; }
 
 private:
+    SafeFile(std::filesystem::path target, files::NewFile temp);
+
     std::filesystem::path target_;
     std::filesystem::path temp_;
     files::File file_;
     bool failed_ = false;
-    bool committed_ = false;
+    bool settled_ = false;  // committed, or given up and removed: nothing left to clean up
 };
 
 }  // namespace output

@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and benchmarking need.
 # Idempotent: packages already present are skipped, and apt is not touched at all
-# when nothing is missing.
+# when nothing is missing. `make fuzz` and the Windows build install their own.
 set -euo pipefail
 
 packages=(
+  # the build
   build-essential cmake pkg-config ninja-build
   libzip-dev zlib1g-dev libexpat1-dev libre2-dev
-  libisal-dev
-  libxlsxwriter-dev
+  libisal-dev          # ISA-L: the fast inflate and deflate
+  libxlsxwriter-dev    # the templates, the examples and the tests' workbooks
   qt6-base-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libxml2-utils
-  fonts-urw-base35
-  clang libclang-rt-dev
-  time
-  desktop-file-utils
-  file dpkg-dev
+  # the tests
+  libgtest-dev
+  libxml2-utils        # xmllint: every declaration checked against the administration's schema
+  fonts-urw-base35     # Nimbus Roman and Sans: the window's texts and images at Windows' widths
+  desktop-file-utils   # the package test checks the desktop entry
+  file dpkg-dev        # the package test looks into the .deb and its programs
+  # the benchmark
+  time                 # peak memory of a run
 )
 
 exec bash "$(dirname "$0")/install-packages.sh" install-deps "${packages[@]}"

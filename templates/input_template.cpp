@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "files/files.h"
 #include "templates/input_fields.h"
 #include "templates/workbook_file.h"
 
@@ -12,10 +14,12 @@ namespace templates {
 namespace {
 
 constexpr const char* number_formats[] = {nullptr, "@", "0", "#,##0.00", "dd/mm/yyyy"};  // by Format
+constexpr std::size_t format_count = std::size(number_formats);
+static_assert(static_cast<std::size_t>(Format::date) + 1 == format_count, "one number format per Format");
 
 struct Formats {
-    lxw_format* column[5] = {};  // number format only, for the fiche sheet's data rows
-    lxw_format* input[5] = {};   // the general sheet's cells to fill in: same, on a yellow ground
+    lxw_format* column[format_count] = {};  // number format only, for the fiche sheet's data rows
+    lxw_format* input[format_count] = {};   // the general sheet's cells to fill in: same, on a yellow ground
     lxw_format* heading = nullptr;
     lxw_format* label = nullptr;
     lxw_format* hint = nullptr;
@@ -26,7 +30,7 @@ struct Formats {
 
 Formats add_formats(lxw_workbook* wb) {
     Formats f;
-    for (int i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < format_count; ++i) {
         if (number_formats[i]) {
             f.column[i] = workbook_add_format(wb);
             format_set_num_format(f.column[i], number_formats[i]);
@@ -163,7 +167,7 @@ void write_general_sheet(lxw_worksheet* sheet, const Formats& f, const FillIn* e
                                   "Vul de gele cellen in kolom C in. Het programma leest geen andere cellen.", f.hint);
     for (const GeneralField& field : general_fields) {
         const auto row = static_cast<lxw_row_t>(field.row - 1);
-        lxw_format* input = f.input[static_cast<int>(field.format)];
+        lxw_format* input = f.input[static_cast<std::size_t>(field.format)];
         out += worksheet_write_string(sheet, row, 1, field.label, f.label);
         out += worksheet_write_string(sheet, row, 3, field.hint, f.hint);
         if (const Typed* value = general_value(example, field.row))
@@ -184,7 +188,7 @@ void write_fiche_sheet(lxw_worksheet* sheet, const Formats& f, const FillIn* exa
     for (std::size_t i = 0; i < fiche_columns.size(); ++i) {
         const FicheColumn& column = fiche_columns[i];
         const auto col = static_cast<lxw_col_t>(i);
-        out += worksheet_set_column(sheet, col, col, column.width, f.column[static_cast<int>(column.format)]);
+        out += worksheet_set_column(sheet, col, col, column.width, f.column[static_cast<std::size_t>(column.format)]);
         out += worksheet_write_string(sheet, 0, col, column.title, f.title);
         out += worksheet_write_string(sheet, 1, col, std::string(input::fiche_field_ids[i]).c_str(), f.field_id);
         out += worksheet_write_string(sheet, 2, col, column.hint, f.column_hint);
@@ -196,7 +200,7 @@ void write_fiche_sheet(lxw_worksheet* sheet, const Formats& f, const FillIn* exa
     for (const auto& [at, value] : example->fiches) {
         const FicheColumn& column = fiche_columns.at(static_cast<std::size_t>(at.second));
         out += enter(sheet, static_cast<lxw_row_t>(at.first - 1), static_cast<lxw_col_t>(at.second), value,
-                     column.format, f.column[static_cast<int>(column.format)]);
+                     column.format, f.column[static_cast<std::size_t>(column.format)]);
     }
 }
 
@@ -211,7 +215,7 @@ bool write_input_template(const std::filesystem::path& path, const FillIn* examp
     write_fiche_sheet(workbook_add_worksheet(wb, "Fische28110"), formats, example, out);
     const lxw_error closed = workbook_close(wb);
     if (out.first != LXW_NO_ERROR) {
-        std::fprintf(stderr, "%s: %s\n", path.filename().string().c_str(), lxw_strerror(out.first));
+        std::fprintf(stderr, "%s: %s\n", files::text(path.filename()).c_str(), lxw_strerror(out.first));
         return false;
     }
     return closed == LXW_NO_ERROR;

@@ -9,8 +9,8 @@ namespace {
 using input::CellValue;
 
 // The pieces every line is made of. They are only built for a line that is written.
-std::string at(Coordinate coordinate) { return coordinate_text(coordinate); }
-std::string text_of(const CellValue& value) { return input::value_text(value); }
+std::string at(Cell cell) { return coordinate_text(cell.at); }
+std::string text_of(Cell cell) { return input::value_text(cell.value); }
 
 // Every line: its prefix naming the cells, one blank, the check's message.
 void write_line(ErrorReport& report, const std::string& prefix, const std::string& message) {
@@ -18,7 +18,7 @@ void write_line(ErrorReport& report, const std::string& prefix, const std::strin
 }
 
 // Exactly one of the two is empty: they belong together.
-bool only_one_empty(const CellValue& a, const CellValue& b) { return is_empty(a) != is_empty(b); }
+bool only_one_empty(Cell a, Cell b) { return is_empty(a.value) != is_empty(b.value); }
 
 }  // namespace
 
@@ -39,42 +39,39 @@ bool is_belgian(const CellValue& country) {
     return false;
 }
 
-void Check_postcode(ErrorReport& report, Coordinate belgian_at, Coordinate foreign_at, Coordinate country_at,
-                    const CellValue& belgian_postcode, const CellValue& foreign_postcode,
-                    const CellValue& country) {
+void Check_postcode(ErrorReport& report, Cell belgian_postcode, Cell foreign_postcode, Cell country) {
     // The three conditions exclude one another: a row gets at most one of these lines.
-    if (is_given(belgian_postcode) && is_given(foreign_postcode)) {
+    if (is_given(belgian_postcode.value) && is_given(foreign_postcode.value)) {
         write_line(report,
-                   "Blad Fische28110: cel belgische_postcode: " + at(belgian_at) +
-                       " cel buitenlandse_postcode: " + at(foreign_at),
+                   "Blad Fische28110: cel belgische_postcode: " + at(belgian_postcode) +
+                       " cel buitenlandse_postcode: " + at(foreign_postcode),
                    "Field f2016_postcodebelgisch: " + text_of(belgian_postcode) +
                        " and field f2112_buitenlandspostnummer " + text_of(foreign_postcode) +
                        " can not be filled in both");
     }
-    if (!is_belgian(country) && is_empty(foreign_postcode)) {
+    if (!is_belgian(country.value) && is_empty(foreign_postcode.value)) {
         write_line(report,
-                   "Blad Fische28110: cel f2018_landwoonplaats: " + at(country_at) +
-                       " cel buitenlandse_postcode: " + at(foreign_at),
+                   "Blad Fische28110: cel f2018_landwoonplaats: " + at(country) +
+                       " cel buitenlandse_postcode: " + at(foreign_postcode),
                    "Field f2018_landwoonplaats: " + text_of(country) + " is niet Belgisch " +
-                       " cel f2112_buitenlandspostnummer: " + at(foreign_at) + " " +
+                       " cel f2112_buitenlandspostnummer: " + at(foreign_postcode) + " " +
                        text_of(foreign_postcode) + " invullen");
     }
-    if (is_belgian(country) && is_empty(belgian_postcode)) {
+    if (is_belgian(country.value) && is_empty(belgian_postcode.value)) {
         write_line(report,
-                   "Blad Fische28110: cel f2018_landwoonplaats: " + at(country_at) +
-                       " cel belgische pstcode: " + at(belgian_at),
+                   "Blad Fische28110: cel f2018_landwoonplaats: " + at(country) +
+                       " cel belgische pstcode: " + at(belgian_postcode),
                    "Field ff2018_landwoonplaats: " + text_of(country) + " is Belgisch " +
-                       " cel f2016_postcodebelgisch: " + at(belgian_at) + " " +
+                       " cel f2016_postcodebelgisch: " + at(belgian_postcode) + " " +
                        text_of(belgian_postcode) + " invullen");
     }
 }
 
-void Check_fiscaalnr(ErrorReport& report, Coordinate country_at, Coordinate tax_number_at,
-                     const CellValue& country, const CellValue& foreign_tax_number) {
-    if (is_empty(foreign_tax_number) || !is_belgian(country)) return;
+void Check_fiscaalnr(ErrorReport& report, Cell country, Cell foreign_tax_number) {
+    if (is_empty(foreign_tax_number.value) || !is_belgian(country.value)) return;
     write_line(report,
-               "Blad Fische28110: cel landwoonplaats: " + at(country_at) +
-                   " cel fiscaalidentificat: " + at(tax_number_at),
+               "Blad Fische28110: cel landwoonplaats: " + at(country) +
+                   " cel fiscaalidentificat: " + at(foreign_tax_number),
                "Als fiscaal identificatie nummer ingevuld is moet in het buitenland wonen en can de "
                "landcode niet gelijk zijn aan 0 of 150" +
                    text_of(country) + " ");
@@ -90,51 +87,45 @@ struct PairTexts {
     const char* second_name;  // " and Fietsvergoeding bedrag "
 };
 
-void check_together(ErrorReport& report, const PairTexts& texts, Coordinate first_at, Coordinate second_at,
-                    const CellValue& first, const CellValue& second) {
+void check_together(ErrorReport& report, const PairTexts& texts, Cell first, Cell second) {
     if (!only_one_empty(first, second)) return;
-    write_line(report, texts.first_cell + at(first_at) + texts.second_cell + at(second_at),
+    write_line(report, texts.first_cell + at(first) + texts.second_cell + at(second),
                texts.first_name + text_of(first) + texts.second_name + text_of(second) + " steeds samen invullen");
 }
 
 }  // namespace
 
-void Check_fietsvergoeding(ErrorReport& report, Coordinate km_at, Coordinate allowance_at,
-                           const CellValue& km, const CellValue& allowance) {
+void Check_fietsvergoeding(ErrorReport& report, Cell km, Cell allowance) {
     check_together(report,
                    {"Blad Fische28110: cel f10_2058_km: ", " cel f10_2071_totalevergoeding: ",
                     "Fietsvergoeding km: ", " and Fietsvergoeding bedrag "},
-                   km_at, allowance_at, km, allowance);
+                   km, allowance);
 }
 
-void Check_aard(ErrorReport& report, Coordinate kind_at, Coordinate amount_at, const CellValue& kind,
-                const CellValue& amount) {
+void Check_aard(ErrorReport& report, Cell kind, Cell amount) {
     check_together(report,
                    {"Blad Fische28110: cel f10_2099_aard: ", " cel f10_2076_voordelenaardbedrag: ",
                     "Voordelen aard: ", " and Bedrag aard "},
-                   kind_at, amount_at, kind, amount);
+                   kind, amount);
 }
 
-void Check_bezoldiging(ErrorReport& report, Coordinate pay_at, Coordinate tax_at, const CellValue& pay,
-                       const CellValue& withholding_tax) {
+void Check_bezoldiging(ErrorReport& report, Cell pay, Cell withholding_tax) {
     // This line has no "cel" before the first identifier, unlike the others.
     check_together(report,
                    {"Blad Fische28110: f10_2060_gewonebezoldiginge: ", " cel f10_2074_bedrijfsvoorheffing: ",
                     "Bezoldiging bedrag: ", " and Voorheffing "},
-                   pay_at, tax_at, pay, withholding_tax);
+                   pay, withholding_tax);
 }
 
-void Check_identity(ErrorReport& report, Coordinate national_number_at, Coordinate birth_date_at,
-                    Coordinate birthplace_at, Coordinate tax_number_at, const CellValue& national_number,
-                    const CellValue& birth_date, const CellValue& birthplace,
-                    const CellValue& foreign_tax_number) {
-    if (!is_empty(national_number)) return;
-    if (!is_empty(foreign_tax_number)) return;
-    if (!is_empty(birth_date) && !is_empty(birthplace)) return;
+void Check_identity(ErrorReport& report, Cell national_number, Cell birth_date, Cell birthplace,
+                    Cell foreign_tax_number) {
+    if (!is_empty(national_number.value)) return;
+    if (!is_empty(foreign_tax_number.value)) return;
+    if (!is_empty(birth_date.value) && !is_empty(birthplace.value)) return;
     write_line(report,
-               "Blad Fische28110: cel nationaalnr: " + at(national_number_at) + " cel geboortedatum: " +
-                   at(birth_date_at) + " cel birthplace: " + at(birthplace_at) +
-                   " cel fiscaalidentificat: " + at(tax_number_at),
+               "Blad Fische28110: cel nationaalnr: " + at(national_number) + " cel geboortedatum: " +
+                   at(birth_date) + " cel birthplace: " + at(birthplace) +
+                   " cel fiscaalidentificat: " + at(foreign_tax_number),
                "Field: f2011_nationaalnr: " + text_of(national_number) +
                    " or field f2012_geboortedatum and f2105_birthplace  " + text_of(birth_date) + " " +
                    text_of(birthplace) + " or f10_2109_fiscaalidentificat: " + text_of(foreign_tax_number) +

@@ -17,25 +17,19 @@ bool is_given(const input::CellValue& value);
 // value: it already fails its field rule, and we do not read it as 0 or 1.
 bool is_belgian(const input::CellValue& country);
 
-void Check_postcode(ErrorReport& report, Coordinate belgian_at, Coordinate foreign_at, Coordinate country_at,
-                    const input::CellValue& belgian_postcode, const input::CellValue& foreign_postcode,
-                    const input::CellValue& country);
+// A cell of the fiche row as a check sees it: where it stands, for the line, and what it
+// holds. Each check takes its cells in the order its line names them.
+struct Cell {
+    Coordinate at;
+    const input::CellValue& value;
+};
 
-void Check_fiscaalnr(ErrorReport& report, Coordinate country_at, Coordinate tax_number_at,
-                     const input::CellValue& country, const input::CellValue& foreign_tax_number);
-
-void Check_fietsvergoeding(ErrorReport& report, Coordinate km_at, Coordinate allowance_at,
-                           const input::CellValue& km, const input::CellValue& allowance);
-
-void Check_aard(ErrorReport& report, Coordinate kind_at, Coordinate amount_at,
-                const input::CellValue& kind, const input::CellValue& amount);
-
-void Check_bezoldiging(ErrorReport& report, Coordinate pay_at, Coordinate tax_at,
-                       const input::CellValue& pay, const input::CellValue& withholding_tax);
-
-void Check_identity(ErrorReport& report, Coordinate national_number_at, Coordinate birth_date_at,
-                    Coordinate birthplace_at, Coordinate tax_number_at,
-                    const input::CellValue& national_number, const input::CellValue& birth_date,
-                    const input::CellValue& birthplace, const input::CellValue& foreign_tax_number);
+void Check_postcode(ErrorReport& report, Cell belgian_postcode, Cell foreign_postcode, Cell country);
+void Check_fiscaalnr(ErrorReport& report, Cell country, Cell foreign_tax_number);
+void Check_fietsvergoeding(ErrorReport& report, Cell km, Cell allowance);
+void Check_aard(ErrorReport& report, Cell kind, Cell amount);
+void Check_bezoldiging(ErrorReport& report, Cell pay, Cell withholding_tax);
+void Check_identity(ErrorReport& report, Cell national_number, Cell birth_date, Cell birthplace,
+                    Cell foreign_tax_number);
 
 }  // namespace validation

@@ -31,8 +31,9 @@ constexpr GeneralValue run_date() { return {.text = &GeneralData::v0011_aanmaakd
 
 }  // namespace
 
+namespace {
 // clang-format off
-const std::array<GeneralField, 17> schema_algemeen = {{
+const GeneralField algemeen_fields[] = {
     // field identifier        value checked                                      type    nullable min  max  allowed       regex   limit
     {"v0002_inkomstenjaar",    cell(&GeneralData::v0002_inkomstenjaar),    {number, false,   4,   4,   year_2023,    {},     no_limit}},
     {"v0010_bestandtype",      cell(&GeneralData::v0010_bestandtype),      {string, false,   8,   8,   bestandtypes, {},     no_limit}},
@@ -51,7 +52,13 @@ const std::array<GeneralField, 17> schema_algemeen = {{
     {"v0028_landwoonplaats",   fixed(input::v0028_landwoonplaats),         {string, false,   1,   5,   {},           {},     no_limit}},
     {"v0030_nationaalnummer",  cell(&GeneralData::v0030_nationaalnummer),  {any,    true,    11,  11,  {},           digits, no_limit}},
     {"a1007_division",         cell(&GeneralData::a1007_division),         {number, false,   1,   4,   {},           digits, no_limit}},
-}};
+};
+// clang-format on
+}  // namespace
+
+const std::span<const GeneralField> schema_algemeen{algemeen_fields};
+
+// clang-format off
 
 const std::array<FicheField, input::maxcols> schema_28110 = {{
     // index field identifier, by position                     type    nullable min  max  allowed      regex         limit

@@ -30,7 +30,7 @@ struct FicheField {
     RuleSet rules;
 };
 
-extern const std::array<GeneralField, 17> schema_algemeen;
+extern const std::span<const GeneralField> schema_algemeen;
 extern const std::array<FicheField, input::maxcols> schema_28110;
 
 // The rules of a field identifier, or nullptr when the table has no such field.

@@ -29,22 +29,15 @@ void check_fiche_row(ErrorReport& report, const input::FicheRow& row) {
     for (std::size_t index = 0; index < maxcols; ++index)
         Validate_28110(report, {row.rijnr, index}, schema_28110[index].field_id, row.values[index]);
 
-    const auto at = [&row](std::size_t index) { return Coordinate{row.rijnr, index}; };
-    const auto& v = row.values;
-    Check_postcode(report, at(pos_f2016_postcodebelgisch), at(pos_f2112_buitenlandspostnummer),
-                   at(pos_f2018_landwoonplaats), v[pos_f2016_postcodebelgisch],
-                   v[pos_f2112_buitenlandspostnummer], v[pos_f2018_landwoonplaats]);
-    Check_fiscaalnr(report, at(pos_f2018_landwoonplaats), at(pos_f10_2109_fiscaalidentificat),
-                    v[pos_f2018_landwoonplaats], v[pos_f10_2109_fiscaalidentificat]);
-    Check_fietsvergoeding(report, at(pos_f10_2058_km), at(pos_f10_2071_totalevergoeding), v[pos_f10_2058_km],
-                          v[pos_f10_2071_totalevergoeding]);
-    Check_aard(report, at(pos_f10_2099_aard), at(pos_f10_2076_voordelenaardbedrag), v[pos_f10_2099_aard],
-               v[pos_f10_2076_voordelenaardbedrag]);
-    Check_bezoldiging(report, at(pos_f10_2060_gewonebezoldiginge), at(pos_f10_2074_bedrijfsvoorheffing),
-                      v[pos_f10_2060_gewonebezoldiginge], v[pos_f10_2074_bedrijfsvoorheffing]);
-    Check_identity(report, at(pos_f2011_nationaalnr), at(pos_f2012_geboortedatum), at(pos_f2105_birthplace),
-                   at(pos_f10_2109_fiscaalidentificat), v[pos_f2011_nationaalnr], v[pos_f2012_geboortedatum],
-                   v[pos_f2105_birthplace], v[pos_f10_2109_fiscaalidentificat]);
+    const auto cell = [&row](std::size_t index) { return Cell{{row.rijnr, index}, row.values[index]}; };
+    Check_postcode(report, cell(pos_f2016_postcodebelgisch), cell(pos_f2112_buitenlandspostnummer),
+                   cell(pos_f2018_landwoonplaats));
+    Check_fiscaalnr(report, cell(pos_f2018_landwoonplaats), cell(pos_f10_2109_fiscaalidentificat));
+    Check_fietsvergoeding(report, cell(pos_f10_2058_km), cell(pos_f10_2071_totalevergoeding));
+    Check_aard(report, cell(pos_f10_2099_aard), cell(pos_f10_2076_voordelenaardbedrag));
+    Check_bezoldiging(report, cell(pos_f10_2060_gewonebezoldiginge), cell(pos_f10_2074_bedrijfsvoorheffing));
+    Check_identity(report, cell(pos_f2011_nationaalnr), cell(pos_f2012_geboortedatum), cell(pos_f2105_birthplace),
+                   cell(pos_f10_2109_fiscaalidentificat));
 }
 
 void check_fiche_count(ErrorReport& report, std::size_t rows) {

@@ -19,11 +19,7 @@
 
 namespace {
 
-using input::CellValue;
-using input::DateTime;
-using input::FicheRow;
-using input::GeneralData;
-using namespace input;  // the position constants
+using namespace input;  // CellValue, FicheRow, GeneralData and the position constants
 
 // Element name to the maxLength in the comment of its type, read from the schema file.
 std::map<std::string, std::size_t> schema_lengths(const std::string& schema) {
@@ -58,17 +54,7 @@ std::string declaration_with_every_element() {
     row.values[pos_f10_2086_openbaargemeenschap] = CellValue{2.0};
     row.values[pos_f10_2099_aard] = CellValue{std::string("A")};
     row.values[pos_f10_2076_voordelenaardbedrag] = CellValue{3.0};
-    std::string out;
-    output::open_document(out, general);
-    output::ControlTotals totals;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        output::FicheAmounts amounts;
-        EXPECT_TRUE(output::compute_fiche_amounts(rows[i], amounts, false));
-        output::append_fiche_record(out, general, rows[i], static_cast<std::int64_t>(i + 1), amounts);
-        EXPECT_TRUE(output::add_to_totals(totals, static_cast<std::int64_t>(i + 1), amounts));
-    }
-    output::close_document(out, general, totals);
-    return out;
+    return fixture::declaration_of(general, rows);
 }
 
 TEST(ElementLimits, AgreeWithTheSchemaForEveryElementWritten) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -346,6 +347,24 @@ TEST_F(RunTest, OneSheetWorkbookIsRefused) {
     EXPECT_EQ(convert(input), app::exit_failed);
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_NE(recorder.boxes[0].find("twee werkbladen"), std::string::npos);
+}
+
+// Whatever goes wrong unforeseen (here the clock) ends in a box and exit status 2, with the
+// folder as it was, rather than a process that vanishes without a word.
+TEST_F(RunTest, UnexpectedFailureEndsInABox) {
+    fixture::write_workbook(input, fixture::worked_example());
+    const fixture::FolderSnapshot before = fixture::snapshot(dir);
+    app::Seams seams = recorder.seams();
+    seams.today = []() -> app::Date { throw std::runtime_error("klok onleesbaar"); };
+    const std::string arg = app::path_text(input);
+    const std::vector<std::string_view> args{arg};
+    EXPECT_EQ(app::convert_command(args, seams, out, err), app::exit_failed);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0],
+              "Onverwachte fout|Het programma stopt door een onverwachte fout (klok onleesbaar). Start het "
+              "conversieprogramma opnieuw; blijft de fout, meld ze dan met dit bericht.");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(fixture::snapshot(dir), before);
 }
 
 TEST(ConvertCommand, UsageAndVersion) {

@@ -13,32 +13,11 @@
 
 namespace {
 
-using input::CellValue;
-using input::DateTime;
-using input::FicheRow;
-using input::GeneralData;
-using namespace input;  // the position constants
+using namespace input;  // CellValue, FicheRow, GeneralData and the position constants
 using output::FicheAmounts;
 
 CellValue text(const char* t) { return CellValue{std::string{t}}; }
 CellValue whole(std::int64_t v) { return CellValue{v}; }
-
-// The whole document for `rows`, built the way the run builds it.
-std::string document(const GeneralData& general, const std::vector<FicheRow>& rows) {
-    std::string out;
-    output::open_document(out, general);
-    output::ControlTotals totals;
-    std::int64_t volgnr = 0;
-    for (const FicheRow& row : rows) {
-        ++volgnr;
-        output::FicheAmounts amounts;
-        EXPECT_TRUE(output::compute_fiche_amounts(row, amounts));
-        output::append_fiche_record(out, general, row, volgnr, amounts);
-        EXPECT_TRUE(output::add_to_totals(totals, volgnr, amounts));
-    }
-    output::close_document(out, general, totals);
-    return out;
-}
 
 // The lines of `text` that lie between the first line equal to `from` and the next line
 // equal to `to`, both excluded.
@@ -75,11 +54,11 @@ FicheRow plain_row() {
 }
 
 TEST(Declaration, WorkedExampleGivesTheWholeText) {
-    EXPECT_EQ(document(examples::worked_general(), examples::worked_rows()), fixture::worked_example_xml());
+    EXPECT_EQ(fixture::declaration_of(examples::worked_general(), examples::worked_rows()), fixture::worked_example_xml());
 }
 
 TEST(Declaration, WithoutDataRowsTheTotalsStartFromTheFixedCounts) {
-    const std::string text = document(examples::worked_general(), {});
+    const std::string text = fixture::declaration_of(examples::worked_general(), {});
     EXPECT_NE(text.find("<Opgave32510>\n</Opgave32510>\n"), std::string::npos);
     const auto closing = lines_between(text, "</Opgaven>", "</Verzendingen>");
     const std::vector<std::string> expected = {
@@ -106,7 +85,7 @@ TEST(Declaration, WithoutDataRowsTheTotalsStartFromTheFixedCounts) {
 
 TEST(Declaration, SequenceNumbersAndCountsFollowTheRows) {
     const std::vector<FicheRow> hundred(100, plain_row());
-    const std::string text = document(examples::worked_general(), hundred);
+    const std::string text = fixture::declaration_of(examples::worked_general(), hundred);
     EXPECT_NE(text.find("<r8010_aantalrecords>102</r8010_aantalrecords>"), std::string::npos);
     EXPECT_NE(text.find("<r8011_controletotaal>5050</r8011_controletotaal>"), std::string::npos);
     EXPECT_NE(text.find("<r9011_totaalaantalrecords>104</r9011_totaalaantalrecords>"),
@@ -139,7 +118,7 @@ TEST(Declaration, EmployerNameIsCutByCharactersBeforeEscaping) {
     for (const auto& c : cases) {
         GeneralData g = examples::worked_general();
         g.v0014_naam = CellValue{c.name};
-        const std::string text = document(g, {});
+        const std::string text = fixture::declaration_of(g, {});
         std::vector<std::string> expected = {
             "<a1007_division>1</a1007_division>",
             std::string("<a1011_naamnl1>") + c.naamnl1 + "</a1011_naamnl1>"};
@@ -158,13 +137,13 @@ TEST(Declaration, EmployerNameIsCutByCharactersBeforeEscaping) {
 TEST(Declaration, OptionalNationalNumberComesBeforeAangiften) {
     GeneralData g = examples::worked_general();
     g.v0030_nationaalnummer = CellValue{DateTime{2023, 1, 5, 0, 0, 0, 0, true}};
-    EXPECT_EQ(lines_between(document(g, {}), "<v0028_landwoonplaats>0</v0028_landwoonplaats>",
+    EXPECT_EQ(lines_between(fixture::declaration_of(g, {}), "<v0028_landwoonplaats>0</v0028_landwoonplaats>",
                             "<Aangifte>"),
               (std::vector<std::string>{
                   "<v0030_nationaalnummer>2023-01-05 00:00:00</v0030_nationaalnummer>",
                   "<Aangiften>"}));
     g.v0030_nationaalnummer = text("None");
-    EXPECT_EQ(document(g, {}).find("v0030"), std::string::npos);
+    EXPECT_EQ(fixture::declaration_of(g, {}).find("v0030"), std::string::npos);
 }
 
 TEST(Declaration, EscapesOnlyAmpersandAndAngleBrackets) {

@@ -1,10 +1,23 @@
 #include "tests/support/worked_example.h"
 
+#include <gtest/gtest.h>
+
+#include "output/declaration.h"
 #include "tests/support/example_workbook.h"
 #include "tests/support/zip_fixture.h"
 
 namespace fixture {
 
 std::string worked_example_xml() { return read_file(data_folder() / "worked_example.xml"); }
+
+std::string declaration_of(const input::GeneralData& general, const std::vector<input::FicheRow>& rows) {
+    std::string out;
+    output::open_document(out, general);
+    output::ControlTotals totals;
+    output::FicheAmounts amounts;
+    for (const input::FicheRow& row : rows) EXPECT_TRUE(output::append_fiche(out, totals, general, row, amounts));
+    output::close_document(out, general, totals);
+    return out;
+}
 
 }  // namespace fixture

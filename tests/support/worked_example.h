@@ -2,12 +2,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "examples/worked_example.h"
+#include "input/fiche_row.h"
+#include "input/general_data.h"
 
 namespace fixture {
 
 // The expected declaration of the worked example, byte for byte.
 std::string worked_example_xml();
+
+// The whole declaration for `rows`, built as the run builds it (every record must fit).
+std::string declaration_of(const input::GeneralData& general, const std::vector<input::FicheRow>& rows);
 
 }  // namespace fixture

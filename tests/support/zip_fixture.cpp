@@ -94,7 +94,10 @@ std::string read_file(const std::filesystem::path& path) {
 
 void write_file(const std::filesystem::path& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.close();
+    // A fixture that was not written would make the test check something else.
+    if (!out) throw std::runtime_error("test fixture not written: " + path.string());
 }
 
 }  // namespace fixture

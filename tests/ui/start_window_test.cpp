@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/choice.h"
 #include "app/run.h"
 #include "fiche_version.h"
 #include "settings/debug_log.h"

@@ -17,26 +17,26 @@ using input::DateTime;
 using namespace validation;
 
 // Row 5 throughout, each cell at its own column index.
-Coordinate at(std::size_t index) { return {5, index}; }
+Cell at(std::size_t index, const CellValue& value) { return {{5, index}, value}; }
 
 // The postcode check with the row's three cells: Belgian postcode, foreign postcode, country.
 std::function<void(ErrorReport&)> postcode(CellValue belgian, CellValue foreign, CellValue country) {
-    return [=](ErrorReport& r) { Check_postcode(r, at(4), at(9), at(6), belgian, foreign, country); };
+    return [=](ErrorReport& r) { Check_postcode(r, at(4, belgian), at(9, foreign), at(6, country)); };
 }
 std::function<void(ErrorReport&)> fiscaalnr(CellValue country, CellValue tax_number) {
-    return [=](ErrorReport& r) { Check_fiscaalnr(r, at(6), at(10), country, tax_number); };
+    return [=](ErrorReport& r) { Check_fiscaalnr(r, at(6, country), at(10, tax_number)); };
 }
 std::function<void(ErrorReport&)> fiets(CellValue km, CellValue allowance) {
-    return [=](ErrorReport& r) { Check_fietsvergoeding(r, at(14), at(15), km, allowance); };
+    return [=](ErrorReport& r) { Check_fietsvergoeding(r, at(14, km), at(15, allowance)); };
 }
 std::function<void(ErrorReport&)> aard(CellValue kind, CellValue amount) {
-    return [=](ErrorReport& r) { Check_aard(r, at(20), at(21), kind, amount); };
+    return [=](ErrorReport& r) { Check_aard(r, at(20, kind), at(21, amount)); };
 }
 std::function<void(ErrorReport&)> bezoldiging(CellValue pay, CellValue tax) {
-    return [=](ErrorReport& r) { Check_bezoldiging(r, at(18), at(19), pay, tax); };
+    return [=](ErrorReport& r) { Check_bezoldiging(r, at(18, pay), at(19, tax)); };
 }
 std::function<void(ErrorReport&)> identity(CellValue national, CellValue birth, CellValue place, CellValue tax) {
-    return [=](ErrorReport& r) { Check_identity(r, at(0), at(7), at(8), at(10), national, birth, place, tax); };
+    return [=](ErrorReport& r) { Check_identity(r, at(0, national), at(7, birth), at(8, place), at(10, tax)); };
 }
 
 struct CrossCase {
@@ -94,7 +94,9 @@ const std::vector<CrossCase> cross_cases = {
     {"no_fiscaal_number_in_belgium", fiscaalnr(std::int64_t{150}, empty), ""},
     // Check_fietsvergoeding: exactly one of the two empty.
     {"km_without_allowance_row_7",
-     [](ErrorReport& r) { Check_fietsvergoeding(r, {7, 14}, {7, 15}, std::int64_t{12}, CellValue{}); },
+     [](ErrorReport& r) {
+         Check_fietsvergoeding(r, {{7, 14}, CellValue{std::int64_t{12}}}, {{7, 15}, CellValue{}});
+     },
      "Blad Fische28110: cel f10_2058_km: (7,14) cel f10_2071_totalevergoeding: (7,15) "
      "Fietsvergoeding km: 12 and Fietsvergoeding bedrag None steeds samen invullen"},
     {"km_zero_without_allowance", fiets(std::int64_t{0}, empty),
