@@ -83,6 +83,121 @@ std::optional<CellValue> parse_number(std::string_view text) {
     return CellValue(decimal);
 }
 
+// Why a cell's value could not be made: filled in only when a cell is refused.
+struct CellFault {
+    Damage damage = Damage::none;
+    std::string detail;
+    std::uint64_t count = 0;
+};
+
+// Turns a cell's stored text into its value. It sees only what the workbook holds for all
+// its sheets alike: the shared strings, which styles are dates, and the date system.
+class CellDecoder {
+public:
+    explicit CellDecoder(const WorkbookData& book) : book_(book) {}
+
+    // Whether cell style `s` (nullptr: none) shows a date; false when the workbook has no
+    // such style.
+    bool date_style(const char* s, bool& is_date, CellFault& fault) const {
+        is_date = false;
+        if (!s) return true;
+        std::uint32_t index = 0;
+        if (!parse_whole(std::string_view(s), index)) return refuse(fault, Damage::bad_style, s);
+        // Style 0 is the default format, also in a workbook that lists no formats.
+        if (index == 0 && book_.date_styles.empty()) return true;
+        if (index >= book_.date_styles.size())
+            return refuse(fault, Damage::unknown_style, std::to_string(index), book_.date_styles.size());
+        is_date = book_.date_styles[index];
+        return true;
+    }
+
+    // The value of a cell of `type` whose <v> held `stored`; false when the text cannot be
+    // a value of that type.
+    bool value(CellType type, bool date_style, std::string_view stored, CellValue& value, CellFault& fault) const {
+        if (stored.empty()) {
+            value.emplace<std::monostate>();
+            return true;
+        }
+        switch (type) {
+            case CellType::number: return number(trim_blanks(stored), date_style, value, fault);
+            case CellType::shared_string: return shared_string(trim_blanks(stored), value, fault);
+            case CellType::inline_string:
+            case CellType::formula_string: set_string(value, stored); return true;
+            case CellType::error: set_text(value, stored); return true;
+            case CellType::boolean: return boolean(trim_blanks(stored), value, fault);
+            case CellType::date: return date(trim_blanks(stored), value, fault);
+        }
+        return true;
+    }
+
+private:
+    static bool refuse(CellFault& fault, Damage damage, std::string_view detail, std::uint64_t count = 0) {
+        fault.damage = damage;
+        fault.detail.assign(detail);
+        fault.count = count;
+        return false;
+    }
+
+    bool number(std::string_view text, bool date_style, CellValue& value, CellFault& fault) const {
+        std::optional<CellValue> number = parse_number(text);
+        if (!number) return refuse(fault, Damage::bad_number, text);
+        if (date_style) {
+            const double serial = std::holds_alternative<double>(*number)
+                                      ? std::get<double>(*number)
+                                      : static_cast<double>(std::get<std::int64_t>(*number));
+            if (const auto date = serial_to_date_time(serial, book_.date1904)) {
+                value = *date;
+                return true;
+            }
+        }
+        value = std::move(*number);
+        return true;
+    }
+
+    bool shared_string(std::string_view text, CellValue& value, CellFault& fault) const {
+        std::uint64_t index = 0;
+        if (!parse_whole(text, index) || index >= book_.shared_strings.size())
+            return refuse(fault, Damage::unknown_shared_string, text, book_.shared_strings.size());
+        set_text(value, book_.shared_strings.at(index));
+        return true;
+    }
+
+    static bool boolean(std::string_view text, CellValue& value, CellFault& fault) {
+        if (text == "1" || text == "true") value = true;
+        else if (text == "0" || text == "false") value = false;
+        else return refuse(fault, Damage::bad_boolean, text);
+        return true;
+    }
+
+    bool date(std::string_view text, CellValue& value, CellFault& fault) const {
+        const auto date = parse_iso_date_time(text, book_.date1904);
+        if (!date) return refuse(fault, Damage::bad_date, text);
+        value = *date;
+        return true;
+    }
+
+    const WorkbookData& book_;
+};
+
+// The attributes a cell has.
+struct CellAttributes {
+    const char* r = nullptr;
+    const char* t = nullptr;
+    const char* s = nullptr;
+};
+
+// One walk over the attributes for the three a cell has; the first of each name counts,
+// as find_attribute would take it.
+CellAttributes cell_attributes(const char** attributes) {
+    CellAttributes cell;
+    for (const char** at = attributes; at[0] != nullptr; at += 2) {
+        const std::string_view name = local_name(at[0]);
+        const char** slot = name == "r" ? &cell.r : name == "t" ? &cell.t : name == "s" ? &cell.s : nullptr;
+        if (slot != nullptr && *slot == nullptr) *slot = at[1];
+    }
+    return cell;
+}
+
 struct SharedFormula {
     std::string text;
     std::uint32_t row = 0;
@@ -144,6 +259,7 @@ struct PartCursor {
 struct SheetStreamState final : PartCursor, XmlHandler {
     SheetStreamState(const WorkbookData& data, std::size_t index, EntryReader entry)
         : book(data),
+          decoder(data),
           sheet_index(index),
           reader(std::move(entry)),
           parser(std::make_unique<XmlParser>(*this, data.sheet_parts[index])),
@@ -152,6 +268,7 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     }
 
     const WorkbookData& book;
+    const CellDecoder decoder;
     const std::size_t sheet_index;
     std::optional<EntryReader> reader;
     std::unique_ptr<XmlParser> parser;
@@ -182,6 +299,7 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     std::string formula_text;
     std::string inline_text;
     std::string scratch;
+    CellFault fault;  // why the decoder refused the cell
 
     // Stops the sheet with `damage` at the current row, and cell when `at_cell`.
     void fail(Damage damage, bool at_cell = true, std::string_view detail = {}, std::uint64_t count = 0) {
@@ -264,21 +382,18 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     }
 
     void start_cell(const char** attributes) {
-        // One walk over the attributes for the three a cell has; the first of each name
-        // counts, as find_attribute would take it.
-        const char* r = nullptr;
-        const char* t = nullptr;
-        const char* s = nullptr;
-        for (const char** at = attributes; at[0] != nullptr; at += 2) {
-            const std::string_view name = local_name(at[0]);
-            const char** slot = name == "r" ? &r : name == "t" ? &t : name == "s" ? &s : nullptr;
-            if (slot != nullptr && *slot == nullptr) *slot = at[1];
-        }
+        const CellAttributes cell = cell_attributes(attributes);
+        if (place_cell(cell.r) && type_cell(cell.t, cell.s)) open_cell();
+    }
+
+    // The cell's column: its reference's, else the one after the cell before. False (the
+    // sheet failed) when the cell has no place in this row.
+    bool place_cell(const char* r) {
         if (r) {
             const auto position = parse_cell_position(r);
             if (!position) {
                 fail(Damage::bad_cell_reference, false, r);
-                return;
+                return false;
             }
             // A row without its own number takes it from its first cell.
             if (position->row != row_number && !row_number_given && cell_count == 0 && position->row > previous_row) {
@@ -287,26 +402,39 @@ struct SheetStreamState final : PartCursor, XmlHandler {
             }
             if (position->row != row_number) {
                 fail(Damage::cell_of_other_row, false, r);
-                return;
+                return false;
             }
             column = position->column;
         } else if (++column > limits::max_column) {
             column = 0;
             fail(Damage::too_many_cells, false);
-            return;
+            return false;
         }
         if (cell_count >= limits::cells_per_row) {
             fail(Damage::too_many_cells, false);
-            return;
+            return false;
         }
+        return true;
+    }
+
+    // The cell's type and whether its style shows a date. False (the sheet failed) when
+    // the workbook knows neither.
+    bool type_cell(const char* t, const char* s) {
         const auto cell_type = parse_cell_type(t);
         if (!cell_type) {
             fail(Damage::unknown_cell_type);
-            return;
+            return false;
         }
         type = *cell_type;
-        if (!read_style(s)) return;
+        if (!decoder.date_style(s, date_style, fault)) {
+            fail(fault.damage, true, fault.detail, fault.count);
+            return false;
+        }
+        return true;
+    }
 
+    // Starts reading the cell's elements, into the next slot of the row.
+    void open_cell() {
         in_cell = true;
         has_value = has_formula = has_inline = formula_shared = false;
         formula_index.reset();
@@ -319,24 +447,6 @@ struct SheetStreamState final : PartCursor, XmlHandler {
         if (cell_count == row->cells.size()) row->cells.emplace_back();
         row->cells[cell_count].column = column;
         ++cell_count;
-    }
-
-    bool read_style(const char* s) {
-        date_style = false;
-        if (!s) return true;
-        std::uint32_t index = 0;
-        if (!parse_whole(std::string_view(s), index)) {
-            fail(Damage::bad_style, true, s);
-            return false;
-        }
-        // Style 0 is the default format, also in a workbook that lists no formats.
-        if (index == 0 && book.date_styles.empty()) return true;
-        if (index >= book.date_styles.size()) {
-            fail(Damage::unknown_style, true, std::to_string(index), book.date_styles.size());
-            return false;
-        }
-        date_style = book.date_styles[index];
-        return true;
     }
 
     void start_in_cell(std::string_view name, const char** attributes) {
@@ -426,64 +536,8 @@ struct SheetStreamState final : PartCursor, XmlHandler {
 
     void finish_value(CellValue& value) {
         if (formula_value(value)) return;
-        const std::string_view stored = value_text;
-        if (type == CellType::inline_string) {
-            if (has_inline) set_string(value, inline_text);
-            else if (!stored.empty()) set_string(value, stored);
-            else value.emplace<std::monostate>();
-            return;
-        }
-        if (stored.empty()) {
-            value.emplace<std::monostate>();
-            return;
-        }
-        switch (type) {
-            case CellType::number: return number_value(value, trim_blanks(stored));
-            case CellType::shared_string: return shared_string_value(value, trim_blanks(stored));
-            case CellType::formula_string: return set_string(value, stored);
-            case CellType::error: return set_text(value, stored);
-            case CellType::boolean: return boolean_value(value, trim_blanks(stored));
-            case CellType::date: return date_value(value, trim_blanks(stored));
-            case CellType::inline_string: return;
-        }
-    }
-
-    void number_value(CellValue& value, std::string_view text) {
-        std::optional<CellValue> number = parse_number(text);
-        if (!number) {
-            fail(Damage::bad_number, true, text);
-            return;
-        }
-        if (date_style) {
-            const double serial = std::holds_alternative<double>(*number)
-                                      ? std::get<double>(*number)
-                                      : static_cast<double>(std::get<std::int64_t>(*number));
-            if (const auto date = serial_to_date_time(serial, book.date1904)) {
-                value = *date;
-                return;
-            }
-        }
-        value = std::move(*number);
-    }
-
-    void shared_string_value(CellValue& value, std::string_view text) {
-        std::uint64_t index = 0;
-        if (!parse_whole(text, index) || index >= book.shared_strings.size()) {
-            fail(Damage::unknown_shared_string, true, text, book.shared_strings.size());
-            return;
-        }
-        set_text(value, book.shared_strings.at(index));
-    }
-
-    void boolean_value(CellValue& value, std::string_view text) {
-        if (text == "1" || text == "true") value = true;
-        else if (text == "0" || text == "false") value = false;
-        else fail(Damage::bad_boolean, true, text);
-    }
-
-    void date_value(CellValue& value, std::string_view text) {
-        if (const auto date = parse_iso_date_time(text, book.date1904)) value = *date;
-        else fail(Damage::bad_date, true, text);
+        if (type == CellType::inline_string && has_inline) return set_string(value, inline_text);
+        if (!decoder.value(type, date_style, value_text, value, fault)) fail(fault.damage, true, fault.detail, fault.count);
     }
 
     // ---- feeding the readers -------------------------------------------------------
@@ -552,42 +606,50 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     void step_head() {
         const std::string_view bytes = pending();
         if (window_offset + window_begin == 0 && (bytes.size() >= 2 || input_done) && utf16_start(bytes)) {
-            phase = Phase::expat;
+            phase = Phase::expat;  // the scanner reads UTF-8 only
             return;
         }
         const std::size_t found = bytes.find(sheet_data_tag);
         const std::size_t tag_end = found == std::string_view::npos ? found : bytes.find('>', found);
-        if (tag_end != std::string_view::npos) {
-            const std::size_t tag_begin = bytes.rfind('<', found);
-            const XmlParser::Status status = feed(tag_end + 1, false);
-            if (status != XmlParser::Status::ok) {
-                phase = Phase::expat;
-                return after_expat(status);
-            }
-            if (!parser->declared_encoding().empty() && !is_utf8_name(parser->declared_encoding())) {
-                phase = Phase::expat;
-            } else if (sheet_data_started) {
-                // The scanner takes over only from a plain start tag that ended this piece.
-                const bool at_cut = parser->last_start_end() == window_offset + window_begin &&
-                                    tag_begin != std::string_view::npos &&
-                                    parser->last_start_begin() == window_offset + window_begin - (tag_end + 1) + tag_begin;
-                const std::string_view name = at_cut ? bytes.substr(tag_begin + 1, found + sheet_data_tag.size() - tag_begin - 1)
-                                                     : std::string_view();
-                const char after = bytes[found + sheet_data_tag.size()];
-                const bool plain_name = name.find_first_of(" \t\r\n<>/\"'=") == std::string_view::npos;
-                if (at_cut && in_sheet_data && bytes[tag_end - 1] != '/' && plain_name &&
-                    (after == '>' || after == ' ' || after == '\t' || after == '\r' || after == '\n')) {
-                    scanner.emplace(*this, pause, std::string(name), parser->namespaces(),
-                                    limits::xml_depth - parser->depth());
-                    phase = Phase::body;
-                } else {
-                    phase = Phase::expat;
-                }
-            }
-            return;
+        if (tag_end != std::string_view::npos) return head_through_tag(bytes, found, tag_end);
+        head_before_tag(bytes, found);
+    }
+
+    // Expat reads through the tag that names sheetData at `found`; after a plain start tag
+    // of <sheetData> in a UTF-8 part the scanner takes over, else expat reads on alone.
+    void head_through_tag(std::string_view bytes, std::size_t found, std::size_t tag_end) {
+        const XmlParser::Status status = feed(tag_end + 1, false);
+        if (status != XmlParser::Status::ok) {
+            phase = Phase::expat;
+            return after_expat(status);
         }
-        // Nothing to cut at yet: expat takes everything in front of the last "<", since a
-        // start tag of <sheetData> may begin there.
+        if (!parser->declared_encoding().empty() && !is_utf8_name(parser->declared_encoding()))
+            phase = Phase::expat;
+        else if (sheet_data_started)
+            phase = hand_over(bytes, found, tag_end) ? Phase::body : Phase::expat;
+    }
+
+    // Starts the scanner right behind the start tag of <sheetData>, which must be plain and
+    // have ended the piece expat was just given: `bytes` as they were before it.
+    bool hand_over(std::string_view bytes, std::size_t found, std::size_t tag_end) {
+        const std::size_t tag_begin = bytes.rfind('<', found);
+        const bool at_cut = parser->last_start_end() == window_offset + window_begin &&
+                            tag_begin != std::string_view::npos &&
+                            parser->last_start_begin() == window_offset + window_begin - (tag_end + 1) + tag_begin;
+        const std::string_view name =
+            at_cut ? bytes.substr(tag_begin + 1, found + sheet_data_tag.size() - tag_begin - 1) : std::string_view();
+        const char after = bytes[found + sheet_data_tag.size()];
+        const bool plain_name = name.find_first_of(" \t\r\n<>/\"'=") == std::string_view::npos;
+        if (!at_cut || !in_sheet_data || bytes[tag_end - 1] == '/' || !plain_name ||
+            !(after == '>' || after == ' ' || after == '\t' || after == '\r' || after == '\n'))
+            return false;
+        scanner.emplace(*this, pause, std::string(name), parser->namespaces(), limits::xml_depth - parser->depth());
+        return true;
+    }
+
+    // Nothing to cut at yet: expat takes everything in front of the last "<", since a
+    // start tag of <sheetData> may begin there, and more bytes are read behind the rest.
+    void head_before_tag(std::string_view bytes, std::size_t found) {
         std::size_t keep = bytes.rfind('<', found);
         if (keep == std::string_view::npos || bytes.size() - keep > limits::scan_window_bytes / 4)
             keep = found != std::string_view::npos ? found
