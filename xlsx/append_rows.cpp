@@ -139,7 +139,7 @@ bool RowAppender::append(std::span<const CellValue> values) {
     if (s.failure) return false;
     const std::uint64_t row = std::uint64_t{s.sheet.first_new_row} + s.added.count;
     if (row > limits::max_row || values.size() > limits::max_column) {
-        s.failure = Error{.kind = ErrorKind::too_many_rows};
+        s.failure = Error{.kind = ErrorKind::rows_do_not_fit};
         return false;
     }
     if (!s.spool) {

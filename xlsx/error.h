@@ -19,17 +19,17 @@ enum class ErrorKind {
     no_such_sheet,  // `sheet`
     // One entry of the package (`part`).
     part_missing,
-    part_damaged,  // `damage`
+    part_damaged,    // `damage`
     part_too_large,  // `count`: the cap in bytes
     part_inflates_suspiciously,
     part_protected,
     // A cell or row of a worksheet: `damage`, `sheet`, `row`, `column`.
     sheet_damaged,
     // Appending rows: the template read (`part`) and the workbook written (`file`).
-    template_damaged,  // `damage`
+    template_damaged,   // `damage`
     template_encoding,  // `detail`: the encoding it declares
     template_out_of_memory,
-    too_many_rows,
+    rows_do_not_fit,  // the sheet is full
     packing_out_of_memory,
     temporary_not_created,  // `file`: the folder
     temporary_not_written,
@@ -87,15 +87,17 @@ enum class Damage {
     sheet_part_missing,
 };
 
+// Every member has an initializer, so that an error names only what it knows:
+// Error{.kind = ErrorKind::part_missing, .part = name}.
 struct Error {
     ErrorKind kind = ErrorKind::none;
     Damage damage = Damage::none;
-    std::filesystem::path file{};
-    std::string part{};      // the entry's name in the package
-    std::size_t sheet = 0;   // 0-based
-    std::uint32_t row = 0;   // a sheet's row, or a line of a part's XML; 0 when not known
+    std::filesystem::path file{};  // as the caller named it
+    std::string part{};            // the entry's name in the package
+    std::size_t sheet = 0;         // 0-based
+    std::uint32_t row = 0;         // a sheet's row, or a line of a part's XML; 0 when not known
     std::uint32_t column = 0;
-    std::string detail{};    // what the file wrote where it went wrong
+    std::string detail{};  // what the file wrote where it went wrong
     std::uint64_t count = 0;
 
     explicit operator bool() const { return kind != ErrorKind::none; }

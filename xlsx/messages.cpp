@@ -132,7 +132,7 @@ std::string to_dutch(const Error& e, const Words& words) {
             return "Het " + template_file + " gebruikt een tekencodering die niet ondersteund wordt (" + e.detail +
                    ") in werkblad " + part + ".";
         case ErrorKind::template_out_of_memory: return "Onvoldoende geheugen om het " + template_file + " te lezen.";
-        case ErrorKind::too_many_rows:
+        case ErrorKind::rows_do_not_fit:
             return "Het " + appended_file + " kan niet meer dan " + std::to_string(limits::max_row) + " rijen en " +
                    std::to_string(limits::max_column) + " kolommen bevatten.";
         case ErrorKind::packing_out_of_memory: return "Onvoldoende geheugen om het " + appended_file + " in te pakken.";

@@ -69,18 +69,23 @@ bool parse_whole(std::string_view text, Number& out) {
 
 // A stored number: an integer when the text has no ".", "e" or "E" and fits 64 bits.
 // A longer run of digits (say 25 of them) cannot be an integer here and is read as a
-// decimal, the nearest double, just as Excel itself would hold it.
-std::optional<CellValue> parse_number(std::string_view text) {
+// decimal, the nearest double, just as Excel itself would hold it. False (and `value` as
+// it was) when the text is no number.
+bool parse_number(std::string_view text, CellValue& value) {
     if (text.size() > 1 && text.front() == '+') text.remove_prefix(1);
     if (text.find_first_of(".eE") == std::string_view::npos) {
         std::int64_t integer = 0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), integer);
-        if (ec == std::errc() && end == text.data() + text.size()) return CellValue(integer);
-        if (ec != std::errc::result_out_of_range || end != text.data() + text.size()) return std::nullopt;
+        if (ec == std::errc() && end == text.data() + text.size()) {
+            value = integer;
+            return true;
+        }
+        if (ec != std::errc::result_out_of_range || end != text.data() + text.size()) return false;
     }
     double decimal = 0;
-    if (!parse_whole(text, decimal) || !std::isfinite(decimal)) return std::nullopt;
-    return CellValue(decimal);
+    if (!parse_whole(text, decimal) || !std::isfinite(decimal)) return false;
+    value = decimal;
+    return true;
 }
 
 // Why a cell's value could not be made: filled in only when a cell is refused.
@@ -139,18 +144,11 @@ private:
     }
 
     bool number(std::string_view text, bool date_style, CellValue& value, CellFault& fault) const {
-        std::optional<CellValue> number = parse_number(text);
-        if (!number) return refuse(fault, Damage::bad_number, text);
-        if (date_style) {
-            const double serial = std::holds_alternative<double>(*number)
-                                      ? std::get<double>(*number)
-                                      : static_cast<double>(std::get<std::int64_t>(*number));
-            if (const auto date = serial_to_date_time(serial, book_.date1904)) {
-                value = *date;
-                return true;
-            }
-        }
-        value = std::move(*number);
+        if (!parse_number(text, value)) return refuse(fault, Damage::bad_number, text);
+        if (!date_style) return true;
+        const double serial = std::holds_alternative<double>(value) ? std::get<double>(value)
+                                                                    : static_cast<double>(std::get<std::int64_t>(value));
+        if (const auto date = serial_to_date_time(serial, book_.date1904)) value = *date;
         return true;
     }
 

@@ -468,7 +468,7 @@ TEST_F(AppendRows, RowsBeyondTheLastSheetRowAreRefused) {
     EXPECT_TRUE(appender->append(row));
     EXPECT_FALSE(appender->append(row));
     EXPECT_FALSE(appender->save(folder / "out.xlsx", error));
-    EXPECT_EQ(error.kind, xlsx::ErrorKind::too_many_rows) << error;
+    EXPECT_EQ(error.kind, xlsx::ErrorKind::rows_do_not_fit) << error;
     EXPECT_FALSE(fs::exists(folder / "out.xlsx"));
 }
 

@@ -119,7 +119,7 @@ TEST(Messages, EachErrorReadsAsThisSentence) {
          "Het printsjabloon gebruikt een tekencodering die niet ondersteund wordt (iso-8859-1) in werkblad "
          "\"xl/worksheets/sheet1.xml\"."},
         {{.kind = ErrorKind::template_out_of_memory}, "Onvoldoende geheugen om het printsjabloon te lezen."},
-        {{.kind = ErrorKind::too_many_rows}, "Het printbestand kan niet meer dan 1048576 rijen en 16384 kolommen bevatten."},
+        {{.kind = ErrorKind::rows_do_not_fit}, "Het printbestand kan niet meer dan 1048576 rijen en 16384 kolommen bevatten."},
         {{.kind = ErrorKind::packing_out_of_memory}, "Onvoldoende geheugen om het printbestand in te pakken."},
         {{.kind = ErrorKind::temporary_not_created, .file = "map"}, "Kan geen tijdelijk bestand aanmaken in map"},
         {{.kind = ErrorKind::temporary_not_written, .file = "rijen.tmp"},
