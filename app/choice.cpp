@@ -23,9 +23,10 @@ bool is_file(const std::string& path) {
 bool settings_step(RunState& state, const std::string& folder, const Seams& seams) {
     const std::string ini = in_folder(folder, settings_file_name);
     if (!is_file(ini)) return true;
-    std::string level, error;
+    std::string level;
+    settings::SettingsError error;
     if (!settings::read_loglevel(utf8_path(ini), level, error)) {
-        seams.info_box(messages::settings_title, error);
+        seams.info_box(messages::settings_title, settings::to_dutch(error));
         return false;
     }
     state.loglevel = level;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "xlsx/messages.h"
+
 namespace app::messages {
 
 // Choosing the input file.
@@ -59,6 +61,13 @@ inline constexpr std::string_view unexpected_title = "Onverwachte fout";
 inline std::string unexpected_text(std::string_view what) {
     return "Het programma stopt door een onverwachte fout (" + std::string(what) +
            "). Start het conversieprogramma opnieuw; blijft de fout, meld ze dan met dit bericht.";
+}
+
+// A workbook that cannot be read, or a print workbook that cannot be made, in the words
+// the clerk knows the files by.
+inline std::string error_text(const xlsx::Error& error) {
+    return xlsx::message::to_dutch(
+        error, {.template_file = "printsjabloon", .appended_file = "printbestand", .copied_rows = "fiches"});
 }
 
 }  // namespace app::messages

@@ -46,9 +46,9 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const i
     if (report.write_failed) return fail(seams, messages::report_title, report.write_error);
     seams.info_box(messages::validation_title, messages::validation_text);
 
-    std::string error;
+    xlsx::Error error;
     auto rows = input::FicheRows::open(workbook, error, fiche_copy);
-    if (!rows) return fail(seams, messages::unreadable_input_title, error);
+    if (!rows) return fail(seams, messages::unreadable_input_title, messages::error_text(error));
     input::FicheRow row;
     output::ControlTotals totals;
     bool totals_fit = true;
@@ -67,7 +67,7 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const i
     if (report.lines == 0 && totals_fit)
         check_total_lengths(report, totals, input::first_data_row, last_row);
     if (report.write_failed) return fail(seams, messages::report_title, report.write_error);
-    if (!rows->error().empty()) return fail(seams, messages::unreadable_input_title, rows->error());
+    if (rows->error()) return fail(seams, messages::unreadable_input_title, messages::error_text(rows->error()));
     return std::nullopt;
 }
 
@@ -82,9 +82,9 @@ std::optional<RunOutcome> build_outputs(const xlsx::Workbook& workbook, const in
     text.reserve(xml_flush_size + (1 << 14));
     output::open_document(text, general);
 
-    std::string error;
+    xlsx::Error error;
     auto rows = input::FicheRows::open(workbook, error, fiche_copy);
-    if (!rows) return fail(seams, messages::unreadable_input_title, error);
+    if (!rows) return fail(seams, messages::unreadable_input_title, messages::error_text(error));
 
     output::ControlTotals totals;
     output::Lijn lijn = output::init_lijn();
@@ -103,7 +103,7 @@ std::optional<RunOutcome> build_outputs(const xlsx::Workbook& workbook, const in
             text.clear();
         }
     }
-    if (!rows->error().empty()) return fail(seams, messages::unreadable_input_title, rows->error());
+    if (rows->error()) return fail(seams, messages::unreadable_input_title, messages::error_text(rows->error()));
     output::close_document(text, general, totals);
     xml.write(text);
     return std::nullopt;
@@ -122,19 +122,19 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
     std::filesystem::current_path(utf8_path(paths.folder), ec);
     if (ec) return fail(seams, messages::folder_title, messages::folder_unusable_text(paths.folder));
 
-    std::string error;
+    xlsx::Error error;
     auto workbook = xlsx::Workbook::open(utf8_path(state.filename), error);
-    if (!workbook) return fail(seams, messages::unreadable_input_title, error);
+    if (!workbook) return fail(seams, messages::unreadable_input_title, messages::error_text(error));
     if (workbook->sheet_count() < 2) return fail(seams, messages::unreadable_input_title, messages::too_few_sheets_text);
 
     auto print = xlsx::RowAppender::open(utf8_path(paths.print_template), utf8_path(paths.folder), error);
-    if (!print) return fail(seams, messages::unreadable_template_title, error);
+    if (!print) return fail(seams, messages::unreadable_template_title, messages::error_text(error));
 
     input::GeneralData general;
     general.v0011_aanmaakdatum = input::write_date({.year = today.year, .month = today.month, .day = today.day});
     settings::debug_line("v0011_aanmaakdatum %s", general.v0011_aanmaakdatum);
     if (!input::read_general_data(*workbook, general, error))
-        return fail(seams, messages::unreadable_input_title, error);
+        return fail(seams, messages::unreadable_input_title, messages::error_text(error));
     settings::debug_line("Value of inkomstenjaar: %s", input::value_text(general.v0002_inkomstenjaar));
     settings::debug_line("Value of v0010_bestandtype: %s", input::value_text(general.v0010_bestandtype));
 
@@ -146,13 +146,15 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
     std::optional<input::SheetCopy> fiche_copy;
     if (!input::SheetCopy::make(*workbook, input::fiche_sheet_index, input::first_data_row, input::maxcols,
                                 utf8_path(paths.folder), fiche_copy, error))
-        return fail(seams, messages::unreadable_input_title, error);
+        return fail(seams, messages::unreadable_input_title, messages::error_text(error));
     const input::SheetCopy* copy = fiche_copy ? &*fiche_copy : nullptr;
 
     validation::ErrorReport report;
     report.path = utf8_path(paths.report);
     report.Fout = &state.Fout;
-    if (!validation::remove_stale_report(report.path, error)) return fail(seams, messages::report_title, error);
+    std::string report_error;
+    if (!validation::remove_stale_report(report.path, report_error))
+        return fail(seams, messages::report_title, report_error);
 
     if (auto stop = check_workbook(*workbook, copy, general, report, seams)) return *stop;
     if (state.Fout) {

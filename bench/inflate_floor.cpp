@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "xlsx/deflate.h"
+#include "xlsx/messages.h"
 #include "xlsx/workbook.h"
 
 namespace {
@@ -87,10 +88,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: inflate_floor WORKBOOK [--expat | --raw]\n");
         return 2;
     }
-    std::string error;
+    xlsx::Error error;
     const auto workbook = xlsx::Workbook::open(argv[1], error);
     if (!workbook || workbook->sheet_count() < 2) {
-        std::fprintf(stderr, "inflate_floor: %s\n", error.empty() ? "no second worksheet" : error.c_str());
+        std::fprintf(stderr, "inflate_floor: %s\n",
+                     error ? xlsx::message::to_dutch(error).c_str() : "no second worksheet");
         return 1;
     }
     const std::string part = workbook->sheet_part(1);

@@ -47,7 +47,7 @@ bool read_only(const std::filesystem::path& path);
 // Renames `from` over `to` in one step, so `to` is either the old file or the new one.
 // False, with `to` untouched, when `to` is read-only, open elsewhere without sharing, or
 // the rename fails.
-bool replace(const std::filesystem::path& from, const std::filesystem::path& to);
+[[nodiscard]] bool replace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Removes a file; true when it is gone (or was never there).
 bool remove(const std::filesystem::path& path);

@@ -65,7 +65,7 @@ std::size_t count_of(const std::string& text, std::string_view what) {
 std::optional<std::size_t> print_rows(const fs::path& path) {
     std::size_t rows = 0;
     const fixture::SheetEnd end = fixture::stream_rows(path, 0, [&rows](const xlsx::Row&) { ++rows; });
-    if (!end.opened || end.sheet_count == 0 || !end.error.empty()) return std::nullopt;
+    if (!end.opened || end.sheet_count == 0 || end.error) return std::nullopt;
     return rows;
 }
 

@@ -11,7 +11,7 @@ namespace {
 struct Reading {
     bool ok = false;
     std::string level;
-    std::string error;
+    settings::SettingsError error;
     friend bool operator==(const Reading&, const Reading&) = default;
 };
 
@@ -34,7 +34,7 @@ std::string with_crlf(std::string_view text) {
 
 Outcome read_settings(std::string_view bytes) {
     const Reading reading = parse(bytes);
-    require(reading.ok == reading.error.empty(), "a refusal says why, and only a refusal");
+    require(reading.ok == !reading.error, "a refusal says why, and only a refusal");
     if (reading.ok) {
         const std::string_view blanks = " \t\r\f\v\n";
         require(reading.level.empty() || (blanks.find(reading.level.front()) == std::string_view::npos &&

@@ -38,7 +38,7 @@ std::optional<SheetRows> first_sheet(const fs::path& path) {
         sheet.rows.push_back(row);
         if (sheet.rows.size() > 3) sheet.rows.erase(sheet.rows.begin());
     });
-    if (!end.opened || end.sheet_count == 0 || !end.error.empty()) return std::nullopt;
+    if (!end.opened || end.sheet_count == 0 || end.error) return std::nullopt;
     return sheet;
 }
 
@@ -53,17 +53,17 @@ Outcome extend_template(std::string_view bytes) {
     const fs::path target = folder / "uit.xlsx";
     write_bytes(template_path, bytes);
 
-    std::string error;
+    xlsx::Error error;
     std::optional<xlsx::RowAppender> appender = xlsx::RowAppender::open(template_path, folder, error);
     if (!appender) {
-        require(!error.empty(), "a refused template says why");
+        require(static_cast<bool>(error), "a refused template says why");
         return outcome;
     }
     outcome.accepted = true;
     const bool appended = appender->append(plain_line) && appender->append(awkward_line);
     const bool saved = appender->save(target, error);
     appender.reset();
-    require(saved || !error.empty(), "a failed save says why");
+    require(saved || static_cast<bool>(error), "a failed save says why");
     require(read_bytes(template_path) == bytes, "the template is never changed");
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;

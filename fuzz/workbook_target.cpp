@@ -40,10 +40,10 @@ struct SheetRead {
 
 SheetRead stream_sheet(const xlsx::Workbook& workbook, std::size_t index) {
     SheetRead read;
-    std::string error;
+    xlsx::Error error;
     std::optional<xlsx::SheetStream> stream = workbook.stream_sheet(index, error);
     if (!stream) {
-        require(!error.empty(), "a sheet that cannot be streamed says why");
+        require(static_cast<bool>(error), "a sheet that cannot be streamed says why");
         read.failed = true;
         return read;
     }
@@ -64,7 +64,7 @@ SheetRead stream_sheet(const xlsx::Workbook& workbook, std::size_t index) {
         previous = row.number;
         ++read.rows;
     }
-    read.failed = !stream->error().empty();
+    read.failed = static_cast<bool>(stream->error());
     return read;
 }
 
@@ -76,9 +76,10 @@ std::vector<SheetRead> read_first_sheets(const xlsx::Workbook& workbook) {
 }
 
 void walk_input_layer(const xlsx::Workbook& workbook) {
-    std::string error;
+    xlsx::Error error;
     input::GeneralData general;
-    if (!input::read_general_data(workbook, general, error)) require(!error.empty(), "unread general data says why");
+    if (!input::read_general_data(workbook, general, error))
+        require(static_cast<bool>(error), "unread general data says why");
     std::optional<input::FicheRows> rows = input::FicheRows::open(workbook, error);
     if (!rows) return;
     input::FicheRow row;
@@ -158,10 +159,10 @@ Outcome read_workbook(std::string_view bytes) {
     Outcome outcome;
     const std::filesystem::path path = scratch_folder() / "werkmap.xlsx";
     write_bytes(path, bytes);
-    std::string error;
+    xlsx::Error error;
     std::optional<xlsx::Workbook> workbook = xlsx::Workbook::open(path, error);
     if (!workbook) {
-        require(!error.empty(), "a refused workbook says why");
+        require(static_cast<bool>(error), "a refused workbook says why");
         return outcome;
     }
     outcome.accepted = true;

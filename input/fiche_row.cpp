@@ -18,7 +18,7 @@ struct FicheRowsState {
     bool has_ahead = false;
     bool at_end = false;
     std::uint32_t next_number = first_data_row;
-    std::string error;
+    xlsx::Error error;
 };
 
 FicheRows::FicheRows(std::unique_ptr<FicheRowsState> state) : state_(std::move(state)) {}
@@ -26,10 +26,10 @@ FicheRows::FicheRows(FicheRows&&) noexcept = default;
 FicheRows& FicheRows::operator=(FicheRows&&) noexcept = default;
 FicheRows::~FicheRows() = default;
 
-std::optional<FicheRows> FicheRows::open(const xlsx::Workbook& workbook, std::string& error,
+std::optional<FicheRows> FicheRows::open(const xlsx::Workbook& workbook, xlsx::Error& error,
                                          const SheetCopy* copy) {
-    if (workbook.sheet_count() < 2) {
-        error = "De werkmap bevat geen tweede werkblad met de fiches.";
+    if (workbook.sheet_count() <= fiche_sheet_index) {
+        error = xlsx::Error{.kind = xlsx::ErrorKind::no_such_sheet, .sheet = fiche_sheet_index};
         return std::nullopt;
     }
     if (copy != nullptr) {
@@ -75,8 +75,8 @@ bool FicheRows::next(FicheRow& row) {
     return true;
 }
 
-const std::string& FicheRows::error() const {
-    static const std::string none;
+const xlsx::Error& FicheRows::error() const {
+    static const xlsx::Error none;
     return state_ ? state_->error : none;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "input/cell_value.h"
+#include "xlsx/error.h"
 
 namespace xlsx {
 class Workbook;
@@ -94,15 +95,15 @@ class FicheRows {
 public:
     // Reads the rows from `copy` when there is one (a copy of the fiche sheet), else from
     // the sheet itself.
-    static std::optional<FicheRows> open(const xlsx::Workbook& workbook, std::string& error,
-                                         const SheetCopy* copy = nullptr);
+    [[nodiscard]] static std::optional<FicheRows> open(const xlsx::Workbook& workbook, xlsx::Error& error,
+                                                       const SheetCopy* copy = nullptr);
     FicheRows(FicheRows&&) noexcept;
     FicheRows& operator=(FicheRows&&) noexcept;
     ~FicheRows();
 
     // Fills `row` with the next data row; false at the end or on an error (see error()).
-    bool next(FicheRow& row);
-    const std::string& error() const;
+    [[nodiscard]] bool next(FicheRow& row);
+    const xlsx::Error& error() const;
 
 private:
     explicit FicheRows(std::unique_ptr<FicheRowsState>);

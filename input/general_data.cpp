@@ -34,12 +34,8 @@ constexpr std::uint32_t last_general_row = 25;
 
 }  // namespace
 
-bool read_general_data(const xlsx::Workbook& workbook, GeneralData& out, std::string& error) {
+bool read_general_data(const xlsx::Workbook& workbook, GeneralData& out, xlsx::Error& error) {
     for (const GeneralCell& cell : general_cells) out.*cell.member = CellValue{};
-    if (workbook.sheet_count() < 1) {
-        error = "De werkmap bevat geen werkblad met de algemene gegevens.";
-        return false;
-    }
     std::optional<xlsx::SheetStream> stream = workbook.stream_sheet(0, error);
     if (!stream) return false;
 
@@ -53,7 +49,7 @@ bool read_general_data(const xlsx::Workbook& workbook, GeneralData& out, std::st
                 if (c.column == general_column) out.*cell.member = c.value;
         }
     }
-    if (!stream->error().empty()) {
+    if (stream->error()) {
         error = stream->error();
         return false;
     }

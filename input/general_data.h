@@ -6,6 +6,7 @@
 #include <string>
 
 #include "input/cell_value.h"
+#include "xlsx/error.h"
 
 namespace xlsx {
 class Workbook;
@@ -51,8 +52,8 @@ inline constexpr const char* f2028_typetraitement = "0";
 inline constexpr const char* f2029_enkelopgave325 = "0";
 inline constexpr const char* r9010_aantallogbestanden = "3";
 
-// Reads the thirteen cells from the first worksheet. Returns false with a Dutch `error`
-// when the sheet cannot be read.
-bool read_general_data(const xlsx::Workbook& workbook, GeneralData& out, std::string& error);
+// Reads the thirteen cells from the first worksheet. Returns false with `error` when the
+// sheet cannot be read.
+[[nodiscard]] bool read_general_data(const xlsx::Workbook& workbook, GeneralData& out, xlsx::Error& error);
 
 }  // namespace input

@@ -4,8 +4,6 @@
 #include <system_error>
 #include <type_traits>
 
-#include "xlsx/append_package.h"
-
 namespace input {
 namespace {
 
@@ -92,7 +90,7 @@ void get_value(const char*& at, xlsx::CellValue& value) {
 
 bool SheetCopy::make(const xlsx::Workbook& workbook, std::size_t index, std::uint32_t first_row,
                      std::uint32_t max_column, const std::filesystem::path& folder,
-                     std::optional<SheetCopy>& copy, std::string& error) {
+                     std::optional<SheetCopy>& copy, xlsx::Error& error) {
     copy.reset();
     std::optional<xlsx::SheetStream> stream = workbook.stream_sheet(index, error);
     if (!stream) return false;
@@ -122,7 +120,7 @@ bool SheetCopy::make(const xlsx::Workbook& workbook, std::size_t index, std::uin
     // Closed before the copy can go: Windows does not remove an open file.
     if (file.file) written = std::fclose(file.file.release()) == 0 && written;
     error = stream->error();
-    if (!error.empty()) return false;
+    if (error) return false;
     if (written) copy.emplace(std::move(*made));
     return true;
 }
@@ -131,10 +129,10 @@ SheetCopy::~SheetCopy() {
     if (!path_.empty()) files::remove(path_);
 }
 
-std::optional<SheetCopyReader> SheetCopyReader::open(const SheetCopy& copy, std::string& error) {
+std::optional<SheetCopyReader> SheetCopyReader::open(const SheetCopy& copy, xlsx::Error& error) {
     files::File file = files::open(copy.path(), "rb");
     if (!file) {
-        error = "Kan het tijdelijke bestand " + files::text(copy.path()) + " niet lezen.";
+        error = xlsx::Error{.kind = xlsx::ErrorKind::copy_unreadable, .file = copy.path()};
         return std::nullopt;
     }
     return SheetCopyReader(file.release());
@@ -152,13 +150,13 @@ bool SheetCopyReader::fill(std::size_t wanted) {
 
 bool SheetCopyReader::next(xlsx::Row& row) {
     if (!fill(sizeof(std::uint32_t))) {
-        if (end_ != begin_ || std::ferror(file_.get())) error_ = "Het tijdelijke bestand met de fiches is onvolledig.";
+        if (end_ != begin_ || std::ferror(file_.get())) error_ = xlsx::Error{.kind = xlsx::ErrorKind::copy_incomplete};
         return false;
     }
     std::uint32_t size;
     std::memcpy(&size, buffer_.data() + begin_, sizeof size);
     if (!fill(sizeof size + size)) {
-        error_ = "Het tijdelijke bestand met de fiches is onvolledig.";
+        error_ = xlsx::Error{.kind = xlsx::ErrorKind::copy_incomplete};
         return false;
     }
     const char* at = buffer_.data() + begin_ + sizeof size;

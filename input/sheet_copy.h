@@ -25,9 +25,9 @@ public:
     // False with `error` when the sheet cannot be read. When the file cannot be written,
     // `copy` stays empty and the sheet is still read through (the rows must then come
     // from the sheet itself).
-    static bool make(const xlsx::Workbook& workbook, std::size_t index, std::uint32_t first_row,
-                     std::uint32_t max_column, const std::filesystem::path& folder,
-                     std::optional<SheetCopy>& copy, std::string& error);
+    [[nodiscard]] static bool make(const xlsx::Workbook& workbook, std::size_t index, std::uint32_t first_row,
+                                   std::uint32_t max_column, const std::filesystem::path& folder,
+                                   std::optional<SheetCopy>& copy, xlsx::Error& error);
 
     SheetCopy(SheetCopy&& other) noexcept : path_(std::exchange(other.path_, {})) {}
     SheetCopy& operator=(SheetCopy&&) = delete;
@@ -43,22 +43,22 @@ private:
 // Reads a copy's rows back in order, as the sheet stream would give them.
 class SheetCopyReader {
 public:
-    static std::optional<SheetCopyReader> open(const SheetCopy& copy, std::string& error);
+    [[nodiscard]] static std::optional<SheetCopyReader> open(const SheetCopy& copy, xlsx::Error& error);
 
     // Fills `row` (its buffers reused) with the next row; false at the end or when the
     // file cannot be read (then error() says so).
-    bool next(xlsx::Row& row);
-    const std::string& error() const { return error_; }
+    [[nodiscard]] bool next(xlsx::Row& row);
+    const xlsx::Error& error() const { return error_; }
 
 private:
     explicit SheetCopyReader(std::FILE* file) : file_(file), buffer_(256 * 1024) {}
-    bool fill(std::size_t wanted);
+    [[nodiscard]] bool fill(std::size_t wanted);
 
     files::File file_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
-    std::string error_;
+    xlsx::Error error_;
 };
 
 }  // namespace input

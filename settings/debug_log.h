@@ -23,7 +23,7 @@ void debug_line_from_file(std::string_view format, const std::filesystem::path& 
 // Opens `path` for appending (created if missing) with the given threshold level name.
 // Returns false when the file cannot be opened. The log is set up at most once per
 // process: after a successful open, later calls return true and change nothing.
-bool open_debug_log(const std::filesystem::path& path, std::string_view level);
+[[nodiscard]] bool open_debug_log(const std::filesystem::path& path, std::string_view level);
 
 // Whether a level name is one of the known names (DEBUG, NOTSET, INFO, WARNING, WARN,
 // ERROR, CRITICAL, FATAL), matched exactly.

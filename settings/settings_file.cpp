@@ -31,13 +31,38 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-std::string at_line(std::size_t number, std::string_view what) {
-    return "regel " + std::to_string(number) + ": " + std::string(what);
+// What is wrong, as the end of a sentence that names the file and the line.
+std::string what_is_wrong(const SettingsError& e) {
+    switch (e.fault) {
+        case SettingsFault::none: break;
+        case SettingsFault::unreadable: return "bestand kan niet gelezen worden";
+        case SettingsFault::too_large: return "bestand is te groot voor een instellingenbestand";
+        case SettingsFault::incomplete_section: return "onvolledige sectienaam \"" + e.text + "\"";
+        case SettingsFault::section_twice: return "sectie [" + e.section + "] komt twee keer voor";
+        case SettingsFault::stray_line: return "geen sectie, sleutel met waarde of commentaar: \"" + e.text + "\"";
+        case SettingsFault::key_before_section: return "sleutel \"" + e.text + "\" staat voor de eerste sectie";
+        case SettingsFault::key_twice:
+            return "sleutel \"" + e.text + "\" komt twee keer voor in sectie [" + e.section + "]";
+        case SettingsFault::no_section: return "sectie [LOGLEVEL] ontbreekt";
+        case SettingsFault::no_key: return "sleutel level ontbreekt in sectie [LOGLEVEL]";
+    }
+    return {};
+}
+
+SettingsError at_line(std::size_t number, SettingsFault fault, std::string_view text, std::string_view section = {}) {
+    return SettingsError{.fault = fault, .line = number, .text = std::string(text), .section = std::string(section)};
 }
 
 }  // namespace
 
-bool parse_loglevel(std::string_view ini_text, std::string& level, std::string& error) {
+std::string to_dutch(const SettingsError& error) {
+    std::string sentence;
+    if (!error.file.empty()) sentence = files::text(error.file.filename()) + ": ";
+    if (error.line != 0) sentence += "regel " + std::to_string(error.line) + ": ";
+    return sentence + what_is_wrong(error);
+}
+
+bool parse_loglevel(std::string_view ini_text, std::string& level, SettingsError& error) {
     constexpr std::string_view bom = "\xEF\xBB\xBF";
     if (ini_text.substr(0, bom.size()) == bom) ini_text.remove_prefix(bom.size());
 
@@ -57,12 +82,12 @@ bool parse_loglevel(std::string_view ini_text, std::string& level, std::string& 
 
         if (line.front() == '[') {
             if (line.size() < 3 || line.back() != ']') {
-                error = at_line(number, "onvolledige sectienaam \"" + std::string(line) + "\"");
+                error = at_line(number, SettingsFault::incomplete_section, line);
                 return false;
             }
             section = std::string(line.substr(1, line.size() - 2));
             if (!sections.insert(section).second) {
-                error = at_line(number, "sectie [" + section + "] komt twee keer voor");
+                error = at_line(number, SettingsFault::section_twice, {}, section);
                 return false;
             }
             in_section = true;
@@ -76,18 +101,16 @@ bool parse_loglevel(std::string_view ini_text, std::string& level, std::string& 
                                          ? std::string_view{}
                                          : trim(line.substr(0, separator));
         if (key.empty()) {
-            error = at_line(number, "geen sectie, sleutel met waarde of commentaar: \"" +
-                                        std::string(line) + "\"");
+            error = at_line(number, SettingsFault::stray_line, line);
             return false;
         }
         if (!in_section) {
-            error = at_line(number, "sleutel \"" + std::string(key) + "\" staat voor de eerste sectie");
+            error = at_line(number, SettingsFault::key_before_section, key);
             return false;
         }
         const std::string key_name = lower(key);
         if (!keys.insert(key_name).second) {
-            error = at_line(number, "sleutel \"" + std::string(key) + "\" komt twee keer voor in sectie [" +
-                                        section + "]");
+            error = at_line(number, SettingsFault::key_twice, key, section);
             return false;
         }
         if (section == wanted_section && key_name == wanted_key) {
@@ -97,37 +120,36 @@ bool parse_loglevel(std::string_view ini_text, std::string& level, std::string& 
     }
 
     if (!sections.contains(std::string(wanted_section))) {
-        error = "sectie [LOGLEVEL] ontbreekt";
+        error = SettingsError{.fault = SettingsFault::no_section};
         return false;
     }
     if (!found) {
-        error = "sleutel level ontbreekt in sectie [LOGLEVEL]";
+        error = SettingsError{.fault = SettingsFault::no_key};
         return false;
     }
     level = value;
     return true;
 }
 
-bool read_loglevel(const std::filesystem::path& path, std::string& level, std::string& error) {
-    const std::string name = files::text(path.filename());
+bool read_loglevel(const std::filesystem::path& path, std::string& level, SettingsError& error) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) {
-        error = name + ": bestand kan niet gelezen worden";
+        error = SettingsError{.fault = SettingsFault::unreadable, .file = path};
         return false;
     }
     if (size > max_file_size) {
-        error = name + ": bestand is te groot voor een instellingenbestand";
+        error = SettingsError{.fault = SettingsFault::too_large, .file = path};
         return false;
     }
     const files::File in = files::open(path, "rb");
     std::string text(static_cast<std::size_t>(size), '\0');
     if (!in || std::fread(text.data(), 1, text.size(), in.get()) != text.size()) {
-        error = name + ": bestand kan niet gelezen worden";
+        error = SettingsError{.fault = SettingsFault::unreadable, .file = path};
         return false;
     }
     if (!parse_loglevel(text, level, error)) {
-        error = name + ": " + error;
+        error.file = path;
         return false;
     }
     return true;

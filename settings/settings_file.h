@@ -1,18 +1,47 @@
 // The optional settings file Fiche28110.ini: the level name of the diagnostic log.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace settings {
 
+// Why a settings file is refused.
+enum class SettingsFault {
+    none,
+    unreadable,
+    too_large,
+    incomplete_section,  // `text`: the line
+    section_twice,       // `section`
+    stray_line,          // `text`: the line
+    key_before_section,  // `text`: the key
+    key_twice,           // `text`: the key, in `section`
+    no_section,
+    no_key,
+};
+
+struct SettingsError {
+    SettingsFault fault = SettingsFault::none;
+    std::size_t line = 0;          // 1-based; 0 for the file as a whole
+    std::string text{};            // as the file writes it
+    std::string section{};
+    std::filesystem::path file{};  // the file read, when it was read from disk
+
+    explicit operator bool() const { return fault != SettingsFault::none; }
+    bool operator==(const SettingsError&) const = default;
+};
+
+// The Dutch sentence shown for a refused file: "Fiche28110.ini: regel 3: ...".
+std::string to_dutch(const SettingsError& error);
+
 // Reads the key "level" (any letter case) of section [LOGLEVEL] from INI text. Returns
-// false with a Dutch `error` when the text is not valid INI (a key before any section, a
-// section or key given twice, a stray line) or has no such entry.
-bool parse_loglevel(std::string_view ini_text, std::string& level, std::string& error);
+// false with `error` when the text is not valid INI (a key before any section, a section
+// or key given twice, a stray line) or has no such entry.
+[[nodiscard]] bool parse_loglevel(std::string_view ini_text, std::string& level, SettingsError& error);
 
 // Reads the file at `path` and parses it as above.
-bool read_loglevel(const std::filesystem::path& path, std::string& level, std::string& error);
+[[nodiscard]] bool read_loglevel(const std::filesystem::path& path, std::string& level, SettingsError& error);
 
 }  // namespace settings

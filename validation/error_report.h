@@ -22,7 +22,7 @@ struct ErrorReport {
 
 // Deletes the report an earlier run left. A missing report is fine; one that cannot be
 // deleted, or is marked read-only, gives false and a Dutch `error` naming its path.
-bool remove_stale_report(const std::filesystem::path& path, std::string& error);
+[[nodiscard]] bool remove_stale_report(const std::filesystem::path& path, std::string& error);
 
 // Appends `text` and a line end (CR LF on Windows) to the report, opening and closing the
 // file around the line, and raises Fout. When the line cannot be written, write_failed is

@@ -1,5 +1,7 @@
 #include "xlsx/append_rows.h"
 
+#include <zip.h>
+
 #include <algorithm>
 #include <cstring>
 #include <system_error>
@@ -7,8 +9,6 @@
 
 #include "files/files.h"
 #include "xlsx/append_cells.h"
-#include "xlsx/append_package.h"
-#include "xlsx/messages.h"
 #include "xlsx/append_sheet.h"
 #include "xlsx/deflate.h"
 #include "xlsx/limits.h"
@@ -21,6 +21,13 @@ using namespace append;
 namespace fs = std::filesystem;
 
 namespace {
+
+struct ZipDiscard {
+    void operator()(zip_t* archive) const noexcept { zip_discard(archive); }
+};
+// An archive whose writing was given up: zip_discard frees it without writing anything.
+// A finished archive is released and passed to zip_close.
+using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
 
 void remove_quietly(const fs::path& path) {
     if (!path.empty()) files::remove(path);
@@ -36,9 +43,7 @@ bool write_all(std::FILE* file, std::string_view bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
-std::string cannot_save(const fs::path& target) {
-    return "Kan het printbestand niet opslaan: " + message::display_path(target);
-}
+Error cannot_save(const fs::path& target) { return Error{.kind = ErrorKind::save_failed, .file = target}; }
 
 }  // namespace
 
@@ -63,7 +68,7 @@ struct RowAppenderState {
     std::uint64_t rows_bytes = 0;
     std::uint32_t rows_crc = 0;
     AddedRows added;
-    std::string failure;  // why a row could not be added; save reports it
+    Error failure;  // why a row could not be added; save reports it
 
     ~RowAppenderState() {
         spool.reset();
@@ -77,7 +82,7 @@ RowAppender& RowAppender::operator=(RowAppender&&) noexcept = default;
 RowAppender::~RowAppender() = default;
 
 std::optional<RowAppender> RowAppender::open(const fs::path& template_path, const fs::path& spool_folder,
-                                             std::string& error) {
+                                             Error& error) {
     auto state = std::make_unique<RowAppenderState>();
     state->spool_folder = spool_folder;
     state->source = Package::open(template_path, error);
@@ -86,13 +91,13 @@ std::optional<RowAppender> RowAppender::open(const fs::path& template_path, cons
     WorkbookLayout layout;
     if (!read_workbook_layout(*state->source, template_path, layout, error)) return std::nullopt;
     if (layout.sheet_parts.empty()) {
-        error = damaged_template("het heeft geen werkblad");
+        error = Error{.kind = ErrorKind::template_damaged, .damage = Damage::no_worksheet};
         return std::nullopt;
     }
     const std::string& part = layout.sheet_parts.front();
     const zip_int64_t index = zip_name_locate(state->source->handle(), part.c_str(), 0);
     if (index < 0) {
-        error = damaged_template("onderdeel \"" + part + "\" ontbreekt");
+        error = Error{.kind = ErrorKind::template_damaged, .damage = Damage::sheet_part_missing, .part = part};
         return std::nullopt;
     }
     state->sheet_index = static_cast<zip_uint64_t>(index);
@@ -115,12 +120,12 @@ bool deflate_rows(RowAppenderState& s, Deflater::End end, std::string_view tail 
     const bool deflated = s.deflater->deflate(s.row_xml, end, s.deflated);
     s.row_xml.clear();
     if (!deflated) {
-        s.failure = "Onvoldoende geheugen om het printbestand in te pakken.";
+        s.failure = Error{.kind = ErrorKind::packing_out_of_memory};
         return false;
     }
     if (s.deflated.size() < deflate_piece_bytes && end == Deflater::End::none) return true;
     if (!write_all(s.spool.get(), s.deflated) || (end == Deflater::End::finish && std::fflush(s.spool.get()) != 0)) {
-        s.failure = "Kan niet schrijven in het tijdelijke bestand " + message::display_path(s.spool_path);
+        s.failure = Error{.kind = ErrorKind::temporary_not_written, .file = s.spool_path};
         return false;
     }
     s.deflated.clear();
@@ -131,11 +136,10 @@ bool deflate_rows(RowAppenderState& s, Deflater::End end, std::string_view tail 
 
 bool RowAppender::append(std::span<const CellValue> values) {
     RowAppenderState& s = *state_;
-    if (!s.failure.empty()) return false;
+    if (s.failure) return false;
     const std::uint64_t row = std::uint64_t{s.sheet.first_new_row} + s.added.count;
-    if (row > max_sheet_row || values.size() > max_sheet_column) {
-        s.failure = "Het printbestand kan niet meer dan " + std::to_string(max_sheet_row) + " rijen en " +
-                    std::to_string(max_sheet_column) + " kolommen bevatten.";
+    if (row > limits::max_row || values.size() > limits::max_column) {
+        s.failure = Error{.kind = ErrorKind::rows_do_not_fit};
         return false;
     }
     if (!s.spool) {
@@ -143,7 +147,7 @@ bool RowAppender::append(std::span<const CellValue> values) {
         s.spool_path = std::move(spool.path);
         s.spool = std::move(spool.file);
         if (!s.spool) {
-            s.failure = "Kan geen tijdelijk bestand aanmaken in " + message::display_path(s.spool_folder);
+            s.failure = Error{.kind = ErrorKind::temporary_not_created, .file = s.spool_folder};
             return false;
         }
         s.deflater.emplace();
@@ -167,6 +171,11 @@ namespace {
 // before libzip writes the entry's header, so the header needs no ZIP64 form unless the
 // sizes do.
 struct SheetSource {
+    SheetSource() { zip_error_init(&error); }
+    ~SheetSource() { zip_error_fini(&error); }
+    SheetSource(const SheetSource&) = delete;
+    SheetSource& operator=(const SheetSource&) = delete;
+
     std::string head;  // deflated
     fs::path rows_path;
     std::uint64_t rows_size = 0;  // deflated
@@ -216,7 +225,10 @@ zip_int64_t sheet_source_callback(void* state, void* data, zip_uint64_t length, 
             return sizeof(zip_stat_t);
         }
         case ZIP_SOURCE_ERROR: return zip_error_to_data(&source.error, data, length);
-        case ZIP_SOURCE_FREE: zip_error_fini(&source.error); delete &source; return 0;
+        case ZIP_SOURCE_FREE:
+            // libzip is done with the source: ownership comes back from new_sheet_source.
+            std::unique_ptr<SheetSource>(&source).reset();
+            return 0;
         case ZIP_SOURCE_SUPPORTS:
             return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
                                                   ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
@@ -237,9 +249,8 @@ zip_source_t* new_sheet_source(RowAppenderState& s, zip_t* out) {
     source->rows_path = s.spool_path;
     source->size = head.size() + s.rows_bytes;
     source->crc = crc32_join(crc32_update(0, head.data(), head.size()), s.rows_crc, s.rows_bytes);
-    zip_error_init(&source->error);
     zip_source_t* made = zip_source_function(out, sheet_source_callback, source.get());
-    if (made != nullptr) source.release();  // libzip frees it through ZIP_SOURCE_FREE
+    if (made != nullptr) source.release();  // libzip hands it back through ZIP_SOURCE_FREE
     return made;
 }
 
@@ -275,9 +286,9 @@ bool copy_entries(RowAppenderState& s, zip_t* out) {
 
 }  // namespace
 
-bool RowAppender::save(const fs::path& target, std::string& error) {
+bool RowAppender::save(const fs::path& target, Error& error) {
     RowAppenderState& s = *state_;
-    if (!s.failure.empty()) {
+    if (s.failure) {
         error = s.failure;
         return false;
     }

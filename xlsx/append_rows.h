@@ -11,6 +11,7 @@
 #include <string>
 
 #include "xlsx/cell_value.h"
+#include "xlsx/error.h"
 
 namespace xlsx {
 
@@ -20,23 +21,22 @@ class RowAppender {
 public:
     // Opens the template package and checks that its first worksheet can be extended.
     // `spool_folder` receives the temporary files (the folder of the output). On failure
-    // returns nullopt with a Dutch `error`.
-    static std::optional<RowAppender> open(const std::filesystem::path& template_path,
-                                           const std::filesystem::path& spool_folder,
-                                           std::string& error);
+    // returns nullopt with `error`.
+    [[nodiscard]] static std::optional<RowAppender> open(const std::filesystem::path& template_path,
+                                                         const std::filesystem::path& spool_folder, Error& error);
     RowAppender(RowAppender&&) noexcept;
     RowAppender& operator=(RowAppender&&) noexcept;
     ~RowAppender();  // removes spool files
 
     // Appends one row below the previous one: values[0] goes to column A. Numbers become
     // number cells, texts text cells, an empty text (or empty value) no cell at all.
-    // Returns false when the spool file cannot be written.
-    bool append(std::span<const CellValue> values);
+    // Returns false when the row cannot be kept; save() then fails with the reason.
+    [[nodiscard]] bool append(std::span<const CellValue> values);
 
     // Writes the whole package to `target` through a temporary file in the same folder
     // that is renamed into place, so a failed save leaves an earlier file intact. A target
     // marked read-only is refused, on every system alike.
-    bool save(const std::filesystem::path& target, std::string& error);
+    [[nodiscard]] bool save(const std::filesystem::path& target, Error& error);
 
 private:
     explicit RowAppender(std::unique_ptr<RowAppenderState>);

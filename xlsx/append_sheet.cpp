@@ -1,22 +1,48 @@
 #include "xlsx/append_sheet.h"
 
-#include <expat.h>
-
 #include <algorithm>
-#include <climits>
-#include <memory>
+#include <utility>
 
 #include "xlsx/append_cells.h"
-#include "xlsx/append_package.h"
+#include "xlsx/limits.h"
 #include "xlsx/references.h"
 #include "xlsx/text.h"
+#include "xlsx/xml_parser.h"
 
 namespace xlsx::append {
 namespace {
 
-std::string_view local_name(std::string_view name) {
-    const std::size_t colon = name.rfind(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+Error damaged_template(std::string_view part_name, Damage damage) {
+    return Error{.kind = ErrorKind::template_damaged, .damage = damage, .part = std::string(part_name)};
+}
+
+// The span of attribute `name`'s value inside one start tag (or XML declaration) as
+// written, relative to the start of `tag`.
+std::optional<std::pair<std::size_t, std::size_t>> attribute_span(std::string_view tag, std::string_view name) {
+    std::size_t i = 0;
+    // Past "<name" or "<?xml".
+    while (i < tag.size() && !is_blank(tag[i]) && tag[i] != '>' && tag[i] != '/') ++i;
+    while (i < tag.size()) {
+        while (i < tag.size() && is_blank(tag[i])) ++i;
+        const std::size_t name_begin = i;
+        while (i < tag.size() && !is_blank(tag[i]) && tag[i] != '=' && tag[i] != '>' && tag[i] != '/' &&
+               tag[i] != '?')
+            ++i;
+        const std::string_view attribute = tag.substr(name_begin, i - name_begin);
+        if (attribute.empty()) return std::nullopt;
+        while (i < tag.size() && is_blank(tag[i])) ++i;
+        if (i >= tag.size() || tag[i] != '=') return std::nullopt;
+        ++i;
+        while (i < tag.size() && is_blank(tag[i])) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) return std::nullopt;
+        const char quote = tag[i++];
+        const std::size_t value_begin = i;
+        while (i < tag.size() && tag[i] != quote) ++i;
+        if (i >= tag.size()) return std::nullopt;
+        if (attribute == name) return std::make_pair(value_begin, i - value_begin);
+        ++i;
+    }
+    return std::nullopt;
 }
 
 // UTF-16 text (without its byte-order mark) as UTF-8; false on a lone surrogate.
@@ -47,12 +73,12 @@ bool utf16_to_utf8(std::string_view bytes, bool big_endian, std::string& out) {
 
 // Brings the part to UTF-8. A UTF-16 part is converted and its declaration made to say
 // UTF-8, because the rows we write are UTF-8 and must match the rest of the part.
-bool to_utf8(std::string& part, std::string_view part_name, std::string& error) {
+bool to_utf8(std::string& part, std::string_view part_name, Error& error) {
     const std::optional<Utf16Start> utf16 = utf16_start(part);
     if (utf16) {
         std::string converted;
         if (!utf16_to_utf8(std::string_view(part).substr(utf16->mark_size), utf16->big_endian, converted)) {
-            error = damaged_template("werkblad \"" + std::string(part_name) + "\" heeft ongeldige UTF-16-tekst");
+            error = damaged_template(part_name, Damage::bad_utf16);
             return false;
         }
         part = std::move(converted);
@@ -72,116 +98,119 @@ bool to_utf8(std::string& part, std::string_view part_name, std::string& error) 
     }
     if (!utf16 && (declared == "utf-8" || declared == "us-ascii" || declared == "ascii"))
         return true;
-    error = "Het printsjabloon gebruikt een tekencodering die niet ondersteund wordt (" + declared +
-            ") in werkblad \"" + std::string(part_name) + "\".";
+    error = Error{.kind = ErrorKind::template_encoding, .part = std::string(part_name), .detail = declared};
     return false;
 }
 
-struct Scan {
-    XML_Parser parser = nullptr;
-    SheetLayout* layout = nullptr;
-    std::string error;
-    int depth = 0;
-    bool in_sheet_data = false;
-    bool sheet_data_seen = false;
-    bool dimension_seen = false;
-    std::size_t sheet_data_begin = 0;
-    std::uint32_t previous_row = 0;
-    // the <row> being read
-    bool in_row = false;
-    std::size_t row_begin = 0;
-    std::uint32_t row_number = 0;
-    bool row_has_cell = false;
-};
-
-void stop(Scan& scan, std::string what) {
-    if (scan.error.empty()) scan.error = damaged_template(what);
-    XML_StopParser(scan.parser, XML_FALSE);
+// The tag name as written ("x:sheetData") at the start of `tag` ("<x:sheetData ...>").
+std::string_view tag_name(std::string_view tag) {
+    const std::string_view name = tag.substr(1);
+    return name.substr(0, name.find_first_of(" \t\r\n/>"));
 }
 
-// The value of a row's r attribute, or nullptr when it has none.
-const XML_Char* row_reference(const XML_Char** attributes) {
-    for (const XML_Char** a = attributes; a[0] != nullptr; a += 2)
+// The value of a row's own r attribute, or nullptr when it has none.
+const char* row_reference(const char** attributes) {
+    for (const char** a = attributes; a[0] != nullptr; a += 2)
         if (std::string_view(a[0]) == "r") return a[1];
     return nullptr;
 }
 
-void XMLCALL on_start(void* data, const XML_Char* name, const XML_Char** attributes) {
-    Scan& scan = *static_cast<Scan*>(data);
-    SheetLayout& layout = *scan.layout;
-    ++scan.depth;
-    if (scan.depth > limits::xml_depth) return stop(scan, "het werkblad is te diep genest");
-    const std::string_view local = local_name(name);
-    const auto at = static_cast<std::size_t>(XML_GetCurrentByteIndex(scan.parser));
-    const auto size = static_cast<std::size_t>(XML_GetCurrentByteCount(scan.parser));
+class SheetScan final : public XmlHandler {
+public:
+    SheetScan(SheetLayout& layout, std::string_view part_name) : layout_(layout), part_name_(part_name) {}
+    void attach(XmlParser& parser) { parser_ = &parser; }
 
-    if (scan.depth == 1) {
-        if (local != "worksheet") return stop(scan, "het eerste blad is geen werkblad");
-    } else if (scan.depth == 2 && local == "dimension" && !scan.dimension_seen) {
-        scan.dimension_seen = true;
-        if (const auto span = attribute_span(std::string_view(layout.xml).substr(at, size), "ref")) {
-            layout.dimension_ref_begin = at + span->first;
-            layout.dimension_ref_size = span->second;
-        }
-    } else if (scan.depth == 2 && local == "sheetData") {
-        if (scan.sheet_data_seen) return stop(scan, "het werkblad heeft twee keer sheetData");
-        scan.sheet_data_seen = true;
-        scan.in_sheet_data = true;
-        const std::string_view qualified(name);
-        layout.prefix = std::string(qualified.substr(0, qualified.size() - local.size()));
-        layout.insert_at = at + size;
-        scan.sheet_data_begin = at;
-    } else if (scan.depth == 3 && scan.in_sheet_data && local == "row") {
-        const XML_Char* given = row_reference(attributes);
-        const std::optional<std::uint32_t> parsed = given ? parse_row(given) : scan.previous_row + 1;
-        if (!parsed || *parsed > max_sheet_row) return stop(scan, "het werkblad heeft een ongeldig rijnummer");
-        const std::uint32_t number = *parsed;
-        if (number <= scan.previous_row)
-            return stop(scan, "de rijen van het werkblad staan niet in oplopende volgorde");
-        scan.previous_row = number;
-        scan.in_row = true;
-        scan.row_begin = at;
-        scan.row_number = number;
-        scan.row_has_cell = false;
-    } else if (scan.depth == 4 && scan.in_row && local == "c") {
-        scan.row_has_cell = true;
-    }
-}
+    void start(std::string_view local, const char** attributes) override {
+        const int depth = parser_->depth();
+        const auto at = static_cast<std::size_t>(parser_->event_offset());
+        const std::size_t size = parser_->event_size();
 
-void XMLCALL on_end(void* data, const XML_Char* name) {
-    Scan& scan = *static_cast<Scan*>(data);
-    SheetLayout& layout = *scan.layout;
-    const std::string_view local = local_name(name);
-    // For an empty-element tag the event sits at the end of the tag with no bytes.
-    const auto at = static_cast<std::size_t>(XML_GetCurrentByteIndex(scan.parser));
-    const auto size = static_cast<std::size_t>(XML_GetCurrentByteCount(scan.parser));
-
-    if (scan.depth == 3 && scan.in_row && local == "row") {
-        scan.in_row = false;
-        if (scan.row_has_cell) {
-            layout.first_new_row = scan.row_number + 1;
-            layout.insert_at = at + size;
-            layout.trailing_rows.clear();
-        } else {
-            layout.trailing_rows.push_back({scan.row_number, scan.row_begin});
-        }
-    } else if (scan.depth == 2 && scan.in_sheet_data && local == "sheetData") {
-        scan.in_sheet_data = false;
-        layout.rest_at = at;
-        if (size == 0) {
-            // <sheetData/>: written back as a start tag and an end tag around the rows.
-            const std::string_view tag =
-                std::string_view(layout.xml).substr(scan.sheet_data_begin, at - scan.sheet_data_begin);
-            layout.insert_at = scan.sheet_data_begin;
-            layout.head_extra = std::string(tag.substr(0, tag.rfind('/'))) + ">";
-            layout.tail_extra = "</" + layout.prefix + "sheetData>";
+        if (depth == 1) {
+            if (local != "worksheet") return stop(Damage::not_a_worksheet);
+        } else if (depth == 2 && local == "dimension" && !dimension_seen) {
+            dimension_seen = true;
+            if (const auto span = attribute_span(std::string_view(layout_.xml).substr(at, size), "ref")) {
+                layout_.dimension_ref_begin = at + span->first;
+                layout_.dimension_ref_size = span->second;
+            }
+        } else if (depth == 2 && local == "sheetData") {
+            if (sheet_data_seen) return stop(Damage::sheet_data_twice);
+            sheet_data_seen = true;
+            in_sheet_data_ = true;
+            const std::string_view qualified = tag_name(std::string_view(layout_.xml).substr(at, size));
+            layout_.prefix = std::string(qualified.substr(0, qualified.size() - local.size()));
+            layout_.insert_at = at + size;
+            sheet_data_begin_ = at;
+        } else if (depth == 3 && in_sheet_data_ && local == "row") {
+            const char* given = row_reference(attributes);
+            const std::optional<std::uint32_t> parsed = given ? parse_row(given) : previous_row_ + 1;
+            if (!parsed || *parsed > limits::max_row) return stop(Damage::bad_row_number);
+            const std::uint32_t number = *parsed;
+            if (number <= previous_row_) return stop(Damage::rows_not_ascending);
+            previous_row_ = number;
+            in_row_ = true;
+            row_begin_ = at;
+            row_number_ = number;
+            row_has_cell_ = false;
+        } else if (depth == 4 && in_row_ && local == "c") {
+            row_has_cell_ = true;
         }
     }
-    --scan.depth;
-}
 
-void XMLCALL refuse_doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-    stop(*static_cast<Scan*>(data), "het werkblad bevat een DOCTYPE");
+    void end(std::string_view local) override {
+        const int depth = parser_->depth() + 1;  // of the element that ends
+        // For an empty-element tag the event sits at the end of the tag with no bytes.
+        const auto at = static_cast<std::size_t>(parser_->event_offset());
+        const std::size_t size = parser_->event_size();
+
+        if (depth == 3 && in_row_ && local == "row") {
+            in_row_ = false;
+            if (row_has_cell_) {
+                layout_.first_new_row = row_number_ + 1;
+                layout_.insert_at = at + size;
+                layout_.trailing_rows.clear();
+            } else {
+                layout_.trailing_rows.push_back({row_number_, row_begin_});
+            }
+        } else if (depth == 2 && in_sheet_data_ && local == "sheetData") {
+            in_sheet_data_ = false;
+            layout_.rest_at = at;
+            if (size == 0) {
+                // <sheetData/>: written back as a start tag and an end tag around the rows.
+                const std::string_view tag =
+                    std::string_view(layout_.xml).substr(sheet_data_begin_, at - sheet_data_begin_);
+                layout_.insert_at = sheet_data_begin_;
+                layout_.head_extra = std::string(tag.substr(0, tag.rfind('/'))) + ">";
+                layout_.tail_extra = "</" + layout_.prefix + "sheetData>";
+            }
+        }
+    }
+
+    bool sheet_data_seen = false;
+    bool dimension_seen = false;
+
+private:
+    void stop(Damage damage) { parser_->fail(damaged_template(part_name_, damage)); }
+
+    SheetLayout& layout_;
+    std::string_view part_name_;
+    XmlParser* parser_ = nullptr;
+    bool in_sheet_data_ = false;
+    std::size_t sheet_data_begin_ = 0;
+    std::uint32_t previous_row_ = 0;
+    // the <row> being read
+    bool in_row_ = false;
+    std::size_t row_begin_ = 0;
+    std::uint32_t row_number_ = 0;
+    bool row_has_cell_ = false;
+};
+
+// What the parser itself refused, as a fault of the template.
+Error template_error(Error parsed) {
+    if (parsed.kind != ErrorKind::part_damaged) return parsed;
+    if (parsed.damage == Damage::out_of_memory) return Error{.kind = ErrorKind::template_out_of_memory};
+    parsed.kind = ErrorKind::template_damaged;
+    return parsed;
 }
 
 // The template's range grown to take in the new cells, which start in column A.
@@ -229,70 +258,28 @@ void split_sheet(const SheetLayout& layout, const AddedRows& added, std::string&
     tail.append(xml.substr(rest));
 }
 
-std::optional<std::pair<std::size_t, std::size_t>> attribute_span(std::string_view tag, std::string_view name) {
-    std::size_t i = 0;
-    // Past "<name" or "<?xml".
-    while (i < tag.size() && !is_blank(tag[i]) && tag[i] != '>' && tag[i] != '/') ++i;
-    while (i < tag.size()) {
-        while (i < tag.size() && is_blank(tag[i])) ++i;
-        const std::size_t name_begin = i;
-        while (i < tag.size() && !is_blank(tag[i]) && tag[i] != '=' && tag[i] != '>' && tag[i] != '/' &&
-               tag[i] != '?')
-            ++i;
-        const std::string_view attribute = tag.substr(name_begin, i - name_begin);
-        if (attribute.empty()) return std::nullopt;
-        while (i < tag.size() && is_blank(tag[i])) ++i;
-        if (i >= tag.size() || tag[i] != '=') return std::nullopt;
-        ++i;
-        while (i < tag.size() && is_blank(tag[i])) ++i;
-        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) return std::nullopt;
-        const char quote = tag[i++];
-        const std::size_t value_begin = i;
-        while (i < tag.size() && tag[i] != quote) ++i;
-        if (i >= tag.size()) return std::nullopt;
-        if (attribute == name) return std::make_pair(value_begin, i - value_begin);
-        ++i;
-    }
-    return std::nullopt;
-}
-
-bool scan_sheet(std::string part, std::string_view part_name, SheetLayout& layout, std::string& error) {
+bool scan_sheet(std::string part, std::string_view part_name, SheetLayout& layout, Error& error) {
     if (!to_utf8(part, part_name, error)) return false;
     layout = SheetLayout{};
     layout.xml = std::move(part);
-    if (layout.xml.size() > static_cast<std::size_t>(INT_MAX)) {
-        error = damaged_template("werkblad \"" + std::string(part_name) + "\" is te groot");
-        return false;
-    }
 
-    struct ParserFree {
-        void operator()(XML_Parser p) const noexcept { XML_ParserFree(p); }
-    };
+    SheetScan scan(layout, part_name);
     // The part is UTF-8 now, whatever its declaration said before.
-    std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate("UTF-8"));
-    if (!parser) {
-        error = "Onvoldoende geheugen om het printsjabloon te lezen.";
-        return false;
-    }
-    Scan scan;
-    scan.parser = parser.get();
-    scan.layout = &layout;
-    XML_SetUserData(parser.get(), &scan);
-    XML_SetElementHandler(parser.get(), on_start, on_end);
-    XML_SetStartDoctypeDeclHandler(parser.get(), refuse_doctype);
-    const auto status =
-        XML_Parse(parser.get(), layout.xml.data(), static_cast<int>(layout.xml.size()), XML_TRUE);
-    if (!scan.error.empty()) {
-        error = scan.error;
-        return false;
-    }
-    if (status != XML_STATUS_OK) {
-        error = damaged_template("werkblad \"" + std::string(part_name) + "\" is geen geldige XML (regel " +
-                                 std::to_string(XML_GetCurrentLineNumber(parser.get())) + ")");
-        return false;
+    XmlParser parser(scan, std::string(part_name), "UTF-8");
+    scan.attach(parser);
+    const std::string_view xml = layout.xml;
+    for (std::size_t at = 0;;) {
+        const std::size_t size = std::min(xml.size() - at, limits::read_chunk_bytes);
+        const bool last = at + size == xml.size();
+        if (parser.parse_bytes(xml.data() + at, size, last) != XmlParser::Status::ok) {
+            error = template_error(parser.error());
+            return false;
+        }
+        at += size;
+        if (last) break;
     }
     if (!scan.sheet_data_seen) {
-        error = damaged_template("werkblad \"" + std::string(part_name) + "\" heeft geen sheetData");
+        error = damaged_template(part_name, Damage::no_sheet_data);
         return false;
     }
     return true;

@@ -8,15 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include "xlsx/limits.h"
+#include "xlsx/error.h"
 
 namespace xlsx::append {
-
-inline constexpr std::uint32_t max_sheet_row = limits::max_row;
-inline constexpr std::uint32_t max_sheet_column = limits::max_column;
 
 // A <row> without cells below the last row that holds one.
 struct TrailingRow {
@@ -38,8 +34,9 @@ struct SheetLayout {
 };
 
 // Reads the sheet part: converts UTF-16 to UTF-8, refuses a DOCTYPE and any encoding other
-// than UTF-8/UTF-16, and finds the places above. False with a Dutch `error` otherwise.
-bool scan_sheet(std::string part, std::string_view part_name, SheetLayout& layout, std::string& error);
+// than UTF-8/UTF-16, and finds the places above. False with `error` (a damaged template)
+// otherwise.
+[[nodiscard]] bool scan_sheet(std::string part, std::string_view part_name, SheetLayout& layout, Error& error);
 
 // What the new rows cover: their count, and the last row and column that got a cell.
 struct AddedRows {
@@ -51,9 +48,5 @@ struct AddedRows {
 // The text before and after the new rows. Cell-less rows that the new rows overlap are
 // left out; later ones follow the new rows. The dimension grows to cover the new cells.
 void split_sheet(const SheetLayout& layout, const AddedRows& added, std::string& head, std::string& tail);
-
-// The span of attribute `name`'s value inside one start tag (or XML declaration) as
-// written, relative to the start of `tag`.
-std::optional<std::pair<std::size_t, std::size_t>> attribute_span(std::string_view tag, std::string_view name);
 
 }  // namespace xlsx::append

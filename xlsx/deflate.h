@@ -34,7 +34,7 @@ public:
     // Inflates from [in, in + in_size) into [out, out + out_size), moving all four on by
     // what was taken and given. `more`: it wants more input or more room; `end`: the
     // deflate data ended (bytes after it stay in `in`); `damaged`: not deflate data.
-    Step inflate(const char*& in, std::size_t& in_size, char*& out, std::size_t& out_size);
+    [[nodiscard]] Step inflate(const char*& in, std::size_t& in_size, char*& out, std::size_t& out_size);
 
 private:
     std::unique_ptr<InflaterState> state_;
@@ -56,7 +56,7 @@ public:
 
     // Deflates `bytes` and appends the output to `out`. False only when the library
     // fails (out of memory).
-    bool deflate(std::string_view bytes, End end, std::string& out);
+    [[nodiscard]] bool deflate(std::string_view bytes, End end, std::string& out);
 
 private:
     std::unique_ptr<DeflaterState> state_;

@@ -8,7 +8,6 @@
 
 #include "files/files.h"
 #include "xlsx/limits.h"
-#include "xlsx/messages.h"
 
 namespace xlsx {
 
@@ -35,30 +34,34 @@ bool too_inflated(std::uint64_t inflated, std::uint64_t stored) {
     return inflated > limits::ratio_floor_bytes && inflated / limits::max_inflate_ratio > stored;
 }
 
-std::string read_error(const std::string& name, int code) {
-    if (code == ZIP_ER_CRC) return message::damaged_part(name, "klopt niet met zijn controlegetal");
-    if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD) return message::part_protected(name);
-    if (code == ZIP_ER_COMPNOTSUPP || code == ZIP_ER_ENCRNOTSUPP)
-        return message::damaged_part(name, "is op een onbekende manier ingepakt");
-    return message::damaged_part(name, "kan niet gelezen worden");
+Error part_error(ErrorKind kind, const std::string& name) { return Error{.kind = kind, .part = name}; }
+
+Error read_error(const std::string& name, int code) {
+    if (code == ZIP_ER_CRC) return damaged_part(name, Damage::crc_mismatch);
+    if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD) return part_error(ErrorKind::part_protected, name);
+    if (code == ZIP_ER_COMPNOTSUPP || code == ZIP_ER_ENCRNOTSUPP) return damaged_part(name, Damage::unknown_method);
+    return damaged_part(name, Damage::unreadable);
+}
+
+Error too_large(const std::string& name, std::uint64_t cap) {
+    return Error{.kind = ErrorKind::part_too_large, .part = name, .count = cap};
 }
 
 }  // namespace
 
 void Package::Closer::operator()(zip* archive) const { zip_discard(archive); }
 
-std::optional<Package> Package::open(const std::filesystem::path& path, std::string& error) {
+std::optional<Package> Package::open(const std::filesystem::path& path, Error& error) {
     switch (file_signature(path)) {
-        case Signature::unreadable: error = message::cannot_open(path); return std::nullopt;
-        case Signature::ole: error = message::old_or_protected(); return std::nullopt;
+        case Signature::unreadable: error = Error{.kind = ErrorKind::cannot_open, .file = path}; return std::nullopt;
+        case Signature::ole: error = Error{.kind = ErrorKind::old_or_protected, .file = path}; return std::nullopt;
         case Signature::other: break;
     }
     int code = 0;
     zip* archive = zip_open(files::library_path(path).c_str(), ZIP_RDONLY, &code);
     if (!archive) {
-        error = (code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_MEMORY)
-                    ? message::cannot_open(path)
-                    : message::not_a_zip(path);
+        const bool unreadable = code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_MEMORY;
+        error = Error{.kind = unreadable ? ErrorKind::cannot_open : ErrorKind::not_a_zip, .file = path};
         return std::nullopt;
     }
     return Package(archive);
@@ -77,25 +80,25 @@ std::optional<std::string> Package::find(std::string_view name) const {
 void EntryReader::Closer::operator()(zip_file* file) const { zip_fclose(file); }
 
 std::optional<EntryReader> EntryReader::open(const Package& package, const std::string& name,
-                                             PartLimits limits, std::string& error) {
+                                             PartLimits limits, Error& error) {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat(package.handle(), name.c_str(), 0, &stat) != 0) {
-        error = message::missing_part(name);
+        error = part_error(ErrorKind::part_missing, name);
         return std::nullopt;
     }
     // Refuse before inflating a byte when the stated sizes already give it away.
     if ((stat.valid & ZIP_STAT_SIZE) && stat.size > limits.max_bytes) {
-        error = message::part_too_large(name, limits.max_bytes);
+        error = too_large(name, limits.max_bytes);
         return std::nullopt;
     }
     const std::uint64_t stored = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
     if (limits.check_ratio && (stat.valid & ZIP_STAT_SIZE) && too_inflated(stat.size, stored)) {
-        error = message::part_inflates_suspiciously(name);
+        error = part_error(ErrorKind::part_inflates_suspiciously, name);
         return std::nullopt;
     }
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
-        error = message::part_protected(name);
+        error = part_error(ErrorKind::part_protected, name);
         return std::nullopt;
     }
     // A deflated entry is read as stored and inflated by us; any other method by libzip.
@@ -115,7 +118,7 @@ std::optional<EntryReader> EntryReader::open(const Package& package, const std::
     return reader;
 }
 
-std::optional<std::size_t> EntryReader::inflate(char* buffer, std::size_t size, std::string& error) {
+std::optional<std::size_t> EntryReader::inflate(char* buffer, std::size_t size, Error& error) {
     Raw& raw = *raw_;
     char* out = buffer;
     std::size_t room = size;
@@ -157,7 +160,7 @@ std::optional<std::size_t> EntryReader::inflate(char* buffer, std::size_t size, 
     return static_cast<std::size_t>(out - buffer);
 }
 
-std::optional<std::size_t> EntryReader::read(char* buffer, std::size_t size, std::string& error) {
+std::optional<std::size_t> EntryReader::read(char* buffer, std::size_t size, Error& error) {
     // The stated size may lie: count what really comes out and stop past the caps.
     zip_int64_t count = 0;
     if (raw_) {
@@ -173,17 +176,17 @@ std::optional<std::size_t> EntryReader::read(char* buffer, std::size_t size, std
     }
     read_bytes_ += static_cast<std::uint64_t>(count);
     if (read_bytes_ > limits_.max_bytes) {
-        error = message::part_too_large(name_, limits_.max_bytes);
+        error = too_large(name_, limits_.max_bytes);
         return std::nullopt;
     }
     if (limits_.check_ratio && too_inflated(read_bytes_, stored_bytes_)) {
-        error = message::part_inflates_suspiciously(name_);
+        error = part_error(ErrorKind::part_inflates_suspiciously, name_);
         return std::nullopt;
     }
     return static_cast<std::size_t>(count);
 }
 
-bool EntryReader::finish(std::string& error) {
+bool EntryReader::finish(Error& error) {
     const int code = zip_fclose(file_.release());
     if (code != 0) {
         error = read_error(name_, code);
@@ -193,11 +196,11 @@ bool EntryReader::finish(std::string& error) {
 }
 
 bool read_entry(const Package& package, const std::string& name, PartLimits limits, std::string& out,
-                std::string& error) {
+                Error& error) {
     std::optional<EntryReader> reader = EntryReader::open(package, name, limits, error);
     if (!reader) return false;
     out.clear();
-    char buffer[64 * 1024];
+    char buffer[limits::read_chunk_bytes];
     for (;;) {
         const std::optional<std::size_t> count = reader->read(buffer, sizeof buffer, error);
         if (!count) return false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "xlsx/deflate.h"
+#include "xlsx/error.h"
 
 struct zip;
 struct zip_file;
@@ -28,7 +29,7 @@ class Package {
 public:
     // Opens the zip file at `path`. Recognises an OLE2 file (old .xls, or an xlsx that
     // is password-protected) and says so.
-    static std::optional<Package> open(const std::filesystem::path& path, std::string& error);
+    [[nodiscard]] static std::optional<Package> open(const std::filesystem::path& path, Error& error);
 
     // The entry's name as the archive stores it: `name` exactly, else the one entry that
     // differs from it only in case (some writers change case in their relationships).
@@ -49,16 +50,16 @@ private:
 // ISA-L), its size and CRC checked at its end as libzip would check them.
 class EntryReader {
 public:
-    static std::optional<EntryReader> open(const Package& package, const std::string& name,
-                                           PartLimits limits, std::string& error);
+    [[nodiscard]] static std::optional<EntryReader> open(const Package& package, const std::string& name,
+                                                         PartLimits limits, Error& error);
 
     // Reads up to `size` bytes into `buffer`: the count read, 0 at the end of the entry,
     // or nothing on an error (then `error` says what).
-    std::optional<std::size_t> read(char* buffer, std::size_t size, std::string& error);
+    [[nodiscard]] std::optional<std::size_t> read(char* buffer, std::size_t size, Error& error);
 
     // Closes the entry after its last byte was read; false when libzip reports an error
     // only then (a CRC mismatch).
-    bool finish(std::string& error);
+    [[nodiscard]] bool finish(Error& error);
 
 private:
     struct Closer {
@@ -68,7 +69,7 @@ private:
         : file_(file), name_(std::move(name)), limits_(limits), stored_bytes_(stored_bytes) {}
 
     // Inflates from the stored bytes into `buffer`; nothing on an error.
-    std::optional<std::size_t> inflate(char* buffer, std::size_t size, std::string& error);
+    [[nodiscard]] std::optional<std::size_t> inflate(char* buffer, std::size_t size, Error& error);
 
     std::unique_ptr<zip_file, Closer> file_;
     std::string name_;
@@ -92,7 +93,7 @@ private:
 };
 
 // Inflates the whole entry `name` into `out` under the same caps as EntryReader.
-bool read_entry(const Package& package, const std::string& name, PartLimits limits, std::string& out,
-                std::string& error);
+[[nodiscard]] bool read_entry(const Package& package, const std::string& name, PartLimits limits,
+                              std::string& out, Error& error);
 
 }  // namespace xlsx

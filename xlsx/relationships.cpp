@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "xlsx/limits.h"
-#include "xlsx/messages.h"
 #include "xlsx/text.h"
 #include "xlsx/xml_parser.h"
 
@@ -17,16 +16,16 @@ public:
         : source_(source), out_(out) {}
     void attach(XmlParser& parser) { parser_ = &parser; }
 
-    void start(std::string_view name, const XML_Char** attributes) override {
+    void start(std::string_view name, const char** attributes) override {
         if (name != "Relationship") return;
         if (out_.size() >= limits::relationships_per_part) {
-            parser_->fail(message::damaged_part(parser_->part(), "bevat te veel relaties"));
+            parser_->fail(Damage::too_many_relationships);
             return;
         }
-        const XML_Char* id = find_attribute(attributes, "Id");
-        const XML_Char* type = find_attribute(attributes, "Type");
-        const XML_Char* target = find_attribute(attributes, "Target");
-        const XML_Char* mode = find_attribute(attributes, "TargetMode");
+        const char* id = find_attribute(attributes, "Id");
+        const char* type = find_attribute(attributes, "Type");
+        const char* target = find_attribute(attributes, "Target");
+        const char* mode = find_attribute(attributes, "TargetMode");
         if (!id || !type || !target) return;
         Relationship relationship;
         relationship.id = id;
@@ -111,7 +110,7 @@ bool has_kind(const Relationship& relationship, std::string_view kind) {
 }
 
 bool read_relationships(const Package& package, std::string_view source_part,
-                        std::vector<Relationship>& out, std::string& error) {
+                        std::vector<Relationship>& out, Error& error) {
     out.clear();
     const std::optional<std::string> part = package.find(relationships_part(source_part));
     if (!part) return true;

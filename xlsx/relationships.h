@@ -36,7 +36,7 @@ const Relationship* find_relationship(const std::vector<Relationship>& relations
 
 // Reads the relationships of `source_part` into `out`. A package without that part has
 // no relationships: that is no error here; callers decide what they miss.
-bool read_relationships(const Package& package, std::string_view source_part,
-                        std::vector<Relationship>& out, std::string& error);
+[[nodiscard]] bool read_relationships(const Package& package, std::string_view source_part,
+                                      std::vector<Relationship>& out, Error& error);
 
 }  // namespace xlsx

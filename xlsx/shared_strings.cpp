@@ -1,7 +1,6 @@
 #include "xlsx/shared_strings.h"
 
 #include "xlsx/limits.h"
-#include "xlsx/messages.h"
 #include "xlsx/text_escapes.h"
 #include "xlsx/xml_parser.h"
 
@@ -14,7 +13,7 @@ public:
     explicit SharedStringsHandler(SharedStrings& out) : out_(out) {}
     void attach(XmlParser& parser) { parser_ = &parser; }
 
-    void start(std::string_view name, const XML_Char**) override {
+    void start(std::string_view name, const char**) override {
         if (name == "si") {
             in_item_ = true;
             item_begin_ = out_.text_.size();
@@ -29,7 +28,7 @@ public:
         if (name == "si") {
             in_item_ = false;
             if (out_.ends_.size() >= limits::shared_string_count) {
-                parser_->fail(message::damaged_part(parser_->part(), "bevat te veel teksten"));
+                parser_->fail(Damage::too_many_strings);
                 return;
             }
             // Decoding only ever shortens the text, so it is done in place at the end.
@@ -49,12 +48,12 @@ public:
     void text(std::string_view text) override {
         if (!in_text_) return;
         if (out_.text_.size() + text.size() > limits::shared_string_bytes) {
-            parser_->fail(message::damaged_part(parser_->part(), "bevat te veel tekst"));
+            parser_->fail(Damage::too_much_text);
             return;
         }
         // Each string lands in every cell that uses it: no longer than a cell's own text.
         if (out_.text_.size() + text.size() - item_begin_ > limits::cell_text_bytes) {
-            parser_->fail(message::damaged_part(parser_->part(), "bevat een te lange tekst"));
+            parser_->fail(Damage::text_too_long);
             return;
         }
         out_.text_.append(text);
@@ -75,7 +74,7 @@ private:
 };
 
 bool read_shared_strings(const Package& package, const std::string& part, SharedStrings& out,
-                         std::string& error) {
+                         Error& error) {
     out = SharedStrings();
     SharedStringsHandler handler(out);
     XmlParser parser(handler, part);

@@ -29,7 +29,7 @@ private:
 // Reads `part` (sharedStrings.xml): each <si> is its <t>, or its rich-text runs' <t>
 // joined; phonetic runs (<rPh>) are left out. Text is kept exactly, blanks and line
 // breaks included.
-bool read_shared_strings(const Package& package, const std::string& part, SharedStrings& out,
-                         std::string& error);
+[[nodiscard]] bool read_shared_strings(const Package& package, const std::string& part, SharedStrings& out,
+                                       Error& error);
 
 }  // namespace xlsx

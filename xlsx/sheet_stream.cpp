@@ -18,7 +18,6 @@
 #include "xlsx/dates.h"
 #include "xlsx/formula.h"
 #include "xlsx/limits.h"
-#include "xlsx/messages.h"
 #include "xlsx/references.h"
 #include "xlsx/sheet_scanner.h"
 #include "xlsx/text.h"
@@ -44,7 +43,7 @@ constexpr TypeName cell_types[] = {
     {"d", CellType::date},
 };
 
-std::optional<CellType> parse_cell_type(const XML_Char* text) {
+std::optional<CellType> parse_cell_type(const char* text) {
     if (!text) return CellType::number;  // no t: a number
     for (const TypeName& entry : cell_types)
         if (entry.name == text) return entry.type;
@@ -70,18 +69,131 @@ bool parse_whole(std::string_view text, Number& out) {
 
 // A stored number: an integer when the text has no ".", "e" or "E" and fits 64 bits.
 // A longer run of digits (say 25 of them) cannot be an integer here and is read as a
-// decimal, the nearest double, just as Excel itself would hold it.
-std::optional<CellValue> parse_number(std::string_view text) {
+// decimal, the nearest double, just as Excel itself would hold it. False (and `value` as
+// it was) when the text is no number.
+bool parse_number(std::string_view text, CellValue& value) {
     if (text.size() > 1 && text.front() == '+') text.remove_prefix(1);
     if (text.find_first_of(".eE") == std::string_view::npos) {
         std::int64_t integer = 0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), integer);
-        if (ec == std::errc() && end == text.data() + text.size()) return CellValue(integer);
-        if (ec != std::errc::result_out_of_range || end != text.data() + text.size()) return std::nullopt;
+        if (ec == std::errc() && end == text.data() + text.size()) {
+            value = integer;
+            return true;
+        }
+        if (ec != std::errc::result_out_of_range || end != text.data() + text.size()) return false;
     }
     double decimal = 0;
-    if (!parse_whole(text, decimal) || !std::isfinite(decimal)) return std::nullopt;
-    return CellValue(decimal);
+    if (!parse_whole(text, decimal) || !std::isfinite(decimal)) return false;
+    value = decimal;
+    return true;
+}
+
+// Why a cell's value could not be made: filled in only when a cell is refused.
+struct CellFault {
+    Damage damage = Damage::none;
+    std::string detail;
+    std::uint64_t count = 0;
+};
+
+// Turns a cell's stored text into its value. It sees only what the workbook holds for all
+// its sheets alike: the shared strings, which styles are dates, and the date system.
+class CellDecoder {
+public:
+    explicit CellDecoder(const WorkbookData& book) : book_(book) {}
+
+    // Whether cell style `s` (nullptr: none) shows a date; false when the workbook has no
+    // such style.
+    bool date_style(const char* s, bool& is_date, CellFault& fault) const {
+        is_date = false;
+        if (!s) return true;
+        std::uint32_t index = 0;
+        if (!parse_whole(std::string_view(s), index)) return refuse(fault, Damage::bad_style, s);
+        // Style 0 is the default format, also in a workbook that lists no formats.
+        if (index == 0 && book_.date_styles.empty()) return true;
+        if (index >= book_.date_styles.size())
+            return refuse(fault, Damage::unknown_style, std::to_string(index), book_.date_styles.size());
+        is_date = book_.date_styles[index];
+        return true;
+    }
+
+    // The value of a cell of `type` whose <v> held `stored`; false when the text cannot be
+    // a value of that type.
+    bool value(CellType type, bool date_style, std::string_view stored, CellValue& value, CellFault& fault) const {
+        if (stored.empty()) {
+            value.emplace<std::monostate>();
+            return true;
+        }
+        switch (type) {
+            case CellType::number: return number(trim_blanks(stored), date_style, value, fault);
+            case CellType::shared_string: return shared_string(trim_blanks(stored), value, fault);
+            case CellType::inline_string:
+            case CellType::formula_string: set_string(value, stored); return true;
+            case CellType::error: set_text(value, stored); return true;
+            case CellType::boolean: return boolean(trim_blanks(stored), value, fault);
+            case CellType::date: return date(trim_blanks(stored), value, fault);
+        }
+        return true;
+    }
+
+private:
+    static bool refuse(CellFault& fault, Damage damage, std::string_view detail, std::uint64_t count = 0) {
+        fault.damage = damage;
+        fault.detail.assign(detail);
+        fault.count = count;
+        return false;
+    }
+
+    bool number(std::string_view text, bool date_style, CellValue& value, CellFault& fault) const {
+        if (!parse_number(text, value)) return refuse(fault, Damage::bad_number, text);
+        if (!date_style) return true;
+        const double serial = std::holds_alternative<double>(value) ? std::get<double>(value)
+                                                                    : static_cast<double>(std::get<std::int64_t>(value));
+        if (const auto date = serial_to_date_time(serial, book_.date1904)) value = *date;
+        return true;
+    }
+
+    bool shared_string(std::string_view text, CellValue& value, CellFault& fault) const {
+        std::uint64_t index = 0;
+        if (!parse_whole(text, index) || index >= book_.shared_strings.size())
+            return refuse(fault, Damage::unknown_shared_string, text, book_.shared_strings.size());
+        set_text(value, book_.shared_strings.at(index));
+        return true;
+    }
+
+    static bool boolean(std::string_view text, CellValue& value, CellFault& fault) {
+        if (text == "1" || text == "true") value = true;
+        else if (text == "0" || text == "false") value = false;
+        else return refuse(fault, Damage::bad_boolean, text);
+        return true;
+    }
+
+    bool date(std::string_view text, CellValue& value, CellFault& fault) const {
+        const auto date = parse_iso_date_time(text, book_.date1904);
+        if (!date) return refuse(fault, Damage::bad_date, text);
+        value = *date;
+        return true;
+    }
+
+    const WorkbookData& book_;
+};
+
+// The attributes a cell has.
+struct CellAttributes {
+    const char* r = nullptr;
+    const char* t = nullptr;
+    const char* s = nullptr;
+};
+
+// One walk over the attributes for the three a cell has; the first of each name counts,
+// as find_attribute would take it.
+CellAttributes cell_attributes(const char** attributes) {
+    CellAttributes cell;
+    for (const char** at = attributes; at[0] != nullptr; at += 2) {
+        const std::string_view name = local_name(at[0]);
+        const char** slot = name == "r" ? &cell.r : name == "t" ? &cell.t : name == "s" ? &cell.s : nullptr;
+        if (slot != nullptr && *slot == nullptr) *slot = at[1];
+    }
+    return cell;
 }
 
 struct SharedFormula {
@@ -145,6 +257,7 @@ struct PartCursor {
 struct SheetStreamState final : PartCursor, XmlHandler {
     SheetStreamState(const WorkbookData& data, std::size_t index, EntryReader entry)
         : book(data),
+          decoder(data),
           sheet_index(index),
           reader(std::move(entry)),
           parser(std::make_unique<XmlParser>(*this, data.sheet_parts[index])),
@@ -153,12 +266,13 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     }
 
     const WorkbookData& book;
+    const CellDecoder decoder;
     const std::size_t sheet_index;
     std::optional<EntryReader> reader;
     std::unique_ptr<XmlParser> parser;
     std::optional<SheetScanner> scanner;
     Phase phase = Phase::head;
-    std::string error;
+    Error error;
     bool finished = false;
 
     // Bytes read from the part that no reader has taken yet: window[begin, end). In the
@@ -183,14 +297,21 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     std::string formula_text;
     std::string inline_text;
     std::string scratch;
+    CellFault fault;  // why the decoder refused the cell
 
-
-    void fail(std::string_view what, bool at_cell = true) {
+    // Stops the sheet with `damage` at the current row, and cell when `at_cell`.
+    void fail(Damage damage, bool at_cell = true, std::string_view detail = {}, std::uint64_t count = 0) {
         pause = true;
-        parser->fail(message::damaged_sheet(sheet_index, row_number, at_cell ? column : 0, what));
+        parser->fail(Error{.kind = ErrorKind::sheet_damaged,
+                           .damage = damage,
+                           .sheet = sheet_index,
+                           .row = row_number,
+                           .column = at_cell ? column : 0,
+                           .detail = std::string(detail),
+                           .count = count});
     }
 
-    void start(std::string_view name, const XML_Char** attributes) override {
+    void start(std::string_view name, const char** attributes) override {
         if (in_cell) {
             start_in_cell(name, attributes);
         } else if (name == "c" && in_row) {
@@ -224,33 +345,31 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     void text(std::string_view text) override {
         if (!collecting) return;
         if (collecting->size() + text.size() > limits::cell_text_bytes) {
-            fail("bevat een te lange tekst");
+            fail(Damage::text_too_long);
             return;
         }
         collecting->append(text);
     }
 
-    void start_row(const XML_Char** attributes) {
-        const XML_Char* r = find_attribute(attributes, "r");
+    void start_row(const char** attributes) {
+        const char* r = find_attribute(attributes, "r");
         row_number_given = r != nullptr;
         if (r) {
             const auto number = parse_row(r);
             if (!number) {
                 row_number = 0;
-                fail("ongeldig rijnummer \"" + std::string(r) + "\"", false);
+                fail(Damage::bad_row_number, false, r);
                 return;
             }
             row_number = *number;
             if (row_number <= previous_row) {
-                fail("de rijnummers lopen niet op (rij " + std::to_string(row_number) + " na rij " +
-                         std::to_string(previous_row) + ")",
-                     false);
+                fail(Damage::rows_not_ascending, false, {}, previous_row);
                 return;
             }
         } else {
             row_number = previous_row + 1;
             if (row_number > limits::max_row) {
-                fail("te veel rijen", false);
+                fail(Damage::too_many_rows, false);
                 return;
             }
         }
@@ -260,22 +379,19 @@ struct SheetStreamState final : PartCursor, XmlHandler {
         row_text_bytes = 0;
     }
 
-    void start_cell(const XML_Char** attributes) {
-        // One walk over the attributes for the three a cell has; the first of each name
-        // counts, as find_attribute would take it.
-        const XML_Char* r = nullptr;
-        const XML_Char* t = nullptr;
-        const XML_Char* s = nullptr;
-        for (const XML_Char** at = attributes; at[0] != nullptr; at += 2) {
-            const std::string_view name = local_name(at[0]);
-            const XML_Char** slot = name == "r" ? &r : name == "t" ? &t : name == "s" ? &s : nullptr;
-            if (slot != nullptr && *slot == nullptr) *slot = at[1];
-        }
+    void start_cell(const char** attributes) {
+        const CellAttributes cell = cell_attributes(attributes);
+        if (place_cell(cell.r) && type_cell(cell.t, cell.s)) open_cell();
+    }
+
+    // The cell's column: its reference's, else the one after the cell before. False (the
+    // sheet failed) when the cell has no place in this row.
+    bool place_cell(const char* r) {
         if (r) {
             const auto position = parse_cell_position(r);
             if (!position) {
-                fail("ongeldige celverwijzing \"" + std::string(r) + "\"", false);
-                return;
+                fail(Damage::bad_cell_reference, false, r);
+                return false;
             }
             // A row without its own number takes it from its first cell.
             if (position->row != row_number && !row_number_given && cell_count == 0 && position->row > previous_row) {
@@ -283,27 +399,40 @@ struct SheetStreamState final : PartCursor, XmlHandler {
                 row_number_given = true;
             }
             if (position->row != row_number) {
-                fail("bevat cel " + std::string(r) + ", die niet in deze rij hoort", false);
-                return;
+                fail(Damage::cell_of_other_row, false, r);
+                return false;
             }
             column = position->column;
         } else if (++column > limits::max_column) {
             column = 0;
-            fail("te veel cellen", false);
-            return;
+            fail(Damage::too_many_cells, false);
+            return false;
         }
         if (cell_count >= limits::cells_per_row) {
-            fail("te veel cellen", false);
-            return;
+            fail(Damage::too_many_cells, false);
+            return false;
         }
+        return true;
+    }
+
+    // The cell's type and whether its style shows a date. False (the sheet failed) when
+    // the workbook knows neither.
+    bool type_cell(const char* t, const char* s) {
         const auto cell_type = parse_cell_type(t);
         if (!cell_type) {
-            fail("heeft een onbekend celtype");
-            return;
+            fail(Damage::unknown_cell_type);
+            return false;
         }
         type = *cell_type;
-        if (!read_style(s)) return;
+        if (!decoder.date_style(s, date_style, fault)) {
+            fail(fault.damage, true, fault.detail, fault.count);
+            return false;
+        }
+        return true;
+    }
 
+    // Starts reading the cell's elements, into the next slot of the row.
+    void open_cell() {
         in_cell = true;
         has_value = has_formula = has_inline = formula_shared = false;
         formula_index.reset();
@@ -318,36 +447,17 @@ struct SheetStreamState final : PartCursor, XmlHandler {
         ++cell_count;
     }
 
-    bool read_style(const XML_Char* s) {
-        date_style = false;
-        if (!s) return true;
-        std::uint32_t index = 0;
-        if (!parse_whole(std::string_view(s), index)) {
-            fail("verwijst naar opmaak \"" + std::string(s) + "\", die niet bestaat");
-            return false;
-        }
-        // Style 0 is the default format, also in a workbook that lists no formats.
-        if (index == 0 && book.date_styles.empty()) return true;
-        if (index >= book.date_styles.size()) {
-            fail("verwijst naar opmaak " + std::to_string(index) + ", die niet bestaat (de werkmap heeft er " +
-                 std::to_string(book.date_styles.size()) + ")");
-            return false;
-        }
-        date_style = book.date_styles[index];
-        return true;
-    }
-
-    void start_in_cell(std::string_view name, const XML_Char** attributes) {
+    void start_in_cell(std::string_view name, const char** attributes) {
         if (name == "v") {
             has_value = true;
             value_text.clear();
             collecting = &value_text;
         } else if (name == "f") {
             has_formula = true;
-            const XML_Char* kind = find_attribute(attributes, "t");
+            const char* kind = find_attribute(attributes, "t");
             formula_shared = kind && std::string_view(kind) == "shared";
             std::uint32_t index = 0;
-            const XML_Char* si = find_attribute(attributes, "si");
+            const char* si = find_attribute(attributes, "si");
             if (si && parse_whole(std::string_view(si), index)) formula_index = index;
             formula_text.clear();
             collecting = &formula_text;
@@ -398,13 +508,13 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     bool keep_shared_formula(std::uint32_t index) {
         const auto [master, added] = shared_formulas.try_emplace(index);
         if (added && shared_formulas.size() > limits::shared_formula_count) {
-            fail("bevat te veel gedeelde formules");
+            fail(Damage::too_many_shared_formulas);
             return false;
         }
         shared_formula_bytes += formula_text.size();
         shared_formula_bytes -= master->second.text.size();
         if (shared_formula_bytes > limits::shared_formula_bytes) {
-            fail("bevat te veel tekst in gedeelde formules");
+            fail(Damage::too_much_formula_text);
             return false;
         }
         master->second = SharedFormula{formula_text, row_number, column};
@@ -417,80 +527,23 @@ struct SheetStreamState final : PartCursor, XmlHandler {
         if (const auto* text = std::get_if<std::string>(&value)) {
             row_text_bytes += text->size();
             sheet_text_bytes += text->size();
-            if (row_text_bytes > limits::row_text_bytes) fail("de rij bevat te veel tekst");
-            else if (sheet_text_bytes > limits::sheet_text_bytes) fail("het werkblad bevat te veel tekst");
+            if (row_text_bytes > limits::row_text_bytes) fail(Damage::row_text_too_large);
+            else if (sheet_text_bytes > limits::sheet_text_bytes) fail(Damage::sheet_text_too_large);
         }
     }
 
     void finish_value(CellValue& value) {
         if (formula_value(value)) return;
-        const std::string_view stored = value_text;
-        if (type == CellType::inline_string) {
-            if (has_inline) set_string(value, inline_text);
-            else if (!stored.empty()) set_string(value, stored);
-            else value.emplace<std::monostate>();
-            return;
-        }
-        if (stored.empty()) {
-            value.emplace<std::monostate>();
-            return;
-        }
-        switch (type) {
-            case CellType::number: return number_value(value, trim_blanks(stored));
-            case CellType::shared_string: return shared_string_value(value, trim_blanks(stored));
-            case CellType::formula_string: return set_string(value, stored);
-            case CellType::error: return set_text(value, stored);
-            case CellType::boolean: return boolean_value(value, trim_blanks(stored));
-            case CellType::date: return date_value(value, trim_blanks(stored));
-            case CellType::inline_string: return;
-        }
-    }
-
-    void number_value(CellValue& value, std::string_view text) {
-        std::optional<CellValue> number = parse_number(text);
-        if (!number) {
-            fail("bevat een ongeldig getal \"" + std::string(text) + "\"");
-            return;
-        }
-        if (date_style) {
-            const double serial = std::holds_alternative<double>(*number)
-                                      ? std::get<double>(*number)
-                                      : static_cast<double>(std::get<std::int64_t>(*number));
-            if (const auto date = serial_to_date_time(serial, book.date1904)) {
-                value = *date;
-                return;
-            }
-        }
-        value = std::move(*number);
-    }
-
-    void shared_string_value(CellValue& value, std::string_view text) {
-        std::uint64_t index = 0;
-        if (!parse_whole(text, index) || index >= book.shared_strings.size()) {
-            fail("verwijst naar gedeelde tekst " + std::string(text) + ", die niet bestaat (de werkmap heeft er " +
-                 std::to_string(book.shared_strings.size()) + ")");
-            return;
-        }
-        set_text(value, book.shared_strings.at(index));
-    }
-
-    void boolean_value(CellValue& value, std::string_view text) {
-        if (text == "1" || text == "true") value = true;
-        else if (text == "0" || text == "false") value = false;
-        else fail("bevat een ongeldige waarheidswaarde \"" + std::string(text) + "\"");
-    }
-
-    void date_value(CellValue& value, std::string_view text) {
-        if (const auto date = parse_iso_date_time(text, book.date1904)) value = *date;
-        else fail("bevat een ongeldige datum \"" + std::string(text) + "\"");
+        if (type == CellType::inline_string && has_inline) return set_string(value, inline_text);
+        if (!decoder.value(type, date_style, value_text, value, fault)) fail(fault.damage, true, fault.detail, fault.count);
     }
 
     // ---- feeding the readers -------------------------------------------------------
 
     std::string_view pending() const { return {window.data() + window_begin, window_end - window_begin}; }
 
-    void stop_with(std::string message) {
-        if (error.empty()) error = std::move(message);
+    void stop_with(const Error& failure) {
+        if (!error) error = failure;
         finished = true;
     }
 
@@ -519,8 +572,9 @@ struct SheetStreamState final : PartCursor, XmlHandler {
         if (status == XmlParser::Status::failed) return stop_with(parser->error());
         if (row_ready) return;
         if (status == XmlParser::Status::ok && last_given) {
+            Error at_end;  // a CRC that does not match shows only now
+            if (!reader->finish(at_end)) return stop_with(at_end);
             finished = true;
-            reader->finish(error);
         }
     }
 
@@ -550,42 +604,50 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     void step_head() {
         const std::string_view bytes = pending();
         if (window_offset + window_begin == 0 && (bytes.size() >= 2 || input_done) && utf16_start(bytes)) {
-            phase = Phase::expat;
+            phase = Phase::expat;  // the scanner reads UTF-8 only
             return;
         }
         const std::size_t found = bytes.find(sheet_data_tag);
         const std::size_t tag_end = found == std::string_view::npos ? found : bytes.find('>', found);
-        if (tag_end != std::string_view::npos) {
-            const std::size_t tag_begin = bytes.rfind('<', found);
-            const XmlParser::Status status = feed(tag_end + 1, false);
-            if (status != XmlParser::Status::ok) {
-                phase = Phase::expat;
-                return after_expat(status);
-            }
-            if (!parser->declared_encoding().empty() && !is_utf8_name(parser->declared_encoding())) {
-                phase = Phase::expat;
-            } else if (sheet_data_started) {
-                // The scanner takes over only from a plain start tag that ended this piece.
-                const bool at_cut = parser->last_start_end() == window_offset + window_begin &&
-                                    tag_begin != std::string_view::npos &&
-                                    parser->last_start_begin() == window_offset + window_begin - (tag_end + 1) + tag_begin;
-                const std::string_view name = at_cut ? bytes.substr(tag_begin + 1, found + sheet_data_tag.size() - tag_begin - 1)
-                                                     : std::string_view();
-                const char after = bytes[found + sheet_data_tag.size()];
-                const bool plain_name = name.find_first_of(" \t\r\n<>/\"'=") == std::string_view::npos;
-                if (at_cut && in_sheet_data && bytes[tag_end - 1] != '/' && plain_name &&
-                    (after == '>' || after == ' ' || after == '\t' || after == '\r' || after == '\n')) {
-                    scanner.emplace(*this, pause, std::string(name), parser->namespaces(),
-                                    limits::xml_depth - parser->depth());
-                    phase = Phase::body;
-                } else {
-                    phase = Phase::expat;
-                }
-            }
-            return;
+        if (tag_end != std::string_view::npos) return head_through_tag(bytes, found, tag_end);
+        head_before_tag(bytes, found);
+    }
+
+    // Expat reads through the tag that names sheetData at `found`; after a plain start tag
+    // of <sheetData> in a UTF-8 part the scanner takes over, else expat reads on alone.
+    void head_through_tag(std::string_view bytes, std::size_t found, std::size_t tag_end) {
+        const XmlParser::Status status = feed(tag_end + 1, false);
+        if (status != XmlParser::Status::ok) {
+            phase = Phase::expat;
+            return after_expat(status);
         }
-        // Nothing to cut at yet: expat takes everything in front of the last "<", since a
-        // start tag of <sheetData> may begin there.
+        if (!parser->declared_encoding().empty() && !is_utf8_name(parser->declared_encoding()))
+            phase = Phase::expat;
+        else if (sheet_data_started)
+            phase = hand_over(bytes, found, tag_end) ? Phase::body : Phase::expat;
+    }
+
+    // Starts the scanner right behind the start tag of <sheetData>, which must be plain and
+    // have ended the piece expat was just given: `bytes` as they were before it.
+    bool hand_over(std::string_view bytes, std::size_t found, std::size_t tag_end) {
+        const std::size_t tag_begin = bytes.rfind('<', found);
+        const bool at_cut = parser->last_start_end() == window_offset + window_begin &&
+                            tag_begin != std::string_view::npos &&
+                            parser->last_start_begin() == window_offset + window_begin - (tag_end + 1) + tag_begin;
+        const std::string_view name =
+            at_cut ? bytes.substr(tag_begin + 1, found + sheet_data_tag.size() - tag_begin - 1) : std::string_view();
+        const char after = bytes[found + sheet_data_tag.size()];
+        const bool plain_name = name.find_first_of(" \t\r\n<>/\"'=") == std::string_view::npos;
+        if (!at_cut || !in_sheet_data || bytes[tag_end - 1] == '/' || !plain_name ||
+            !(after == '>' || after == ' ' || after == '\t' || after == '\r' || after == '\n'))
+            return false;
+        scanner.emplace(*this, pause, std::string(name), parser->namespaces(), limits::xml_depth - parser->depth());
+        return true;
+    }
+
+    // Nothing to cut at yet: expat takes everything in front of the last "<", since a
+    // start tag of <sheetData> may begin there, and more bytes are read behind the rest.
+    void head_before_tag(std::string_view bytes, std::size_t found) {
         std::size_t keep = bytes.rfind('<', found);
         if (keep == std::string_view::npos || bytes.size() - keep > limits::scan_window_bytes / 4)
             keep = found != std::string_view::npos ? found
@@ -631,7 +693,10 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     void read_again_with_expat() {
         std::optional<EntryReader> again = EntryReader::open(
             book.package, book.sheet_parts[sheet_index], PartLimits{limits::sheet_part_bytes, false}, error);
-        if (!again) return stop_with(error);
+        if (!again) {
+            finished = true;
+            return;
+        }
         reader = std::move(again);
         scanner.reset();
         parser = std::make_unique<XmlParser>(*this, book.sheet_parts[sheet_index]);
@@ -641,9 +706,9 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     }
 };
 
-std::optional<SheetStream> Workbook::stream_sheet(std::size_t index, std::string& error) const {
+std::optional<SheetStream> Workbook::stream_sheet(std::size_t index, Error& error) const {
     if (index >= data_->sheet_parts.size()) {
-        error = "De werkmap heeft geen werkblad " + std::to_string(index + 1) + ".";
+        error = Error{.kind = ErrorKind::no_such_sheet, .sheet = index};
         return std::nullopt;
     }
     const std::string& part = data_->sheet_parts[index];
@@ -658,7 +723,7 @@ SheetStream::SheetStream(SheetStream&&) noexcept = default;
 SheetStream& SheetStream::operator=(SheetStream&&) noexcept = default;
 SheetStream::~SheetStream() = default;
 
-const std::string& SheetStream::error() const { return state_->error; }
+const Error& SheetStream::error() const { return state_->error; }
 
 bool SheetStream::next(Row& row) {
     SheetStreamState& s = *state_;

@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "xlsx/limits.h"
-#include "xlsx/messages.h"
 #include "xlsx/text.h"
 #include "xlsx/xml_parser.h"
 
@@ -33,8 +32,8 @@ bool is_elapsed_time_bracket(std::string_view inside) {
     return true;
 }
 
-std::uint32_t number_attribute(const XML_Char** attributes, std::string_view name) {
-    const XML_Char* value = find_attribute(attributes, name);
+std::uint32_t number_attribute(const char** attributes, std::string_view name) {
+    const char* value = find_attribute(attributes, name);
     std::uint32_t number = 0;
     if (value) std::from_chars(value, value + std::strlen(value), number);
     return number;
@@ -44,17 +43,17 @@ class StylesHandler : public XmlHandler {
 public:
     void attach(XmlParser& parser) { parser_ = &parser; }
 
-    void start(std::string_view name, const XML_Char** attributes) override {
+    void start(std::string_view name, const char** attributes) override {
         if (name == "numFmts") in_number_formats_ = true;
         else if (name == "cellXfs") in_cell_formats_ = true;
         else if (name == "numFmt" && in_number_formats_) {
             if (custom_.size() >= limits::number_formats)
-                return parser_->fail(message::damaged_part(parser_->part(), "bevat te veel getalnotaties"));
-            const XML_Char* code = find_attribute(attributes, "formatCode");
+                return parser_->fail(Damage::too_many_number_formats);
+            const char* code = find_attribute(attributes, "formatCode");
             custom_[number_attribute(attributes, "numFmtId")] = code && is_date_format_code(code);
         } else if (name == "xf" && in_cell_formats_) {
             if (format_ids_.size() >= limits::cell_formats)
-                return parser_->fail(message::damaged_part(parser_->part(), "bevat te veel celopmaken"));
+                return parser_->fail(Damage::too_many_cell_formats);
             format_ids_.push_back(number_attribute(attributes, "numFmtId"));
         }
     }
@@ -111,7 +110,7 @@ bool is_date_format_code(std::string_view code) {
 }
 
 bool read_date_styles(const Package& package, const std::string& part,
-                      std::vector<bool>& date_styles, std::string& error) {
+                      std::vector<bool>& date_styles, Error& error) {
     StylesHandler handler;
     XmlParser parser(handler, part);
     handler.attach(parser);

@@ -20,7 +20,7 @@ bool is_date_format_id(std::uint32_t id);
 bool is_date_format_code(std::string_view code);
 
 // Reads `part` (styles.xml) into one flag per cellXfs entry, in order.
-bool read_date_styles(const Package& package, const std::string& part,
-                      std::vector<bool>& date_styles, std::string& error);
+[[nodiscard]] bool read_date_styles(const Package& package, const std::string& part,
+                                    std::vector<bool>& date_styles, Error& error);
 
 }  // namespace xlsx

@@ -3,7 +3,6 @@
 #include "xlsx/workbook.h"
 
 #include "xlsx/limits.h"
-#include "xlsx/messages.h"
 #include "xlsx/relationships.h"
 #include "xlsx/styles.h"
 #include "xlsx/workbook_data.h"
@@ -15,12 +14,12 @@ namespace {
 
 // Finds the part of `kind` through the workbook's relationships; a workbook may lack it.
 bool optional_part(const WorkbookData& data, const std::vector<Relationship>& relationships,
-                   std::string_view kind, std::optional<std::string>& part, std::string& error) {
+                   std::string_view kind, std::optional<std::string>& part, Error& error) {
     const Relationship* relationship = find_relationship(relationships, kind);
     if (!relationship) return true;
     part = data.package.find(relationship->target);
     if (!part) {
-        error = message::missing_part(relationship->target);
+        error = Error{.kind = ErrorKind::part_missing, .part = relationship->target};
         return false;
     }
     return true;
@@ -28,8 +27,8 @@ bool optional_part(const WorkbookData& data, const std::vector<Relationship>& re
 
 }  // namespace
 
-std::optional<Workbook> Workbook::open(const std::filesystem::path& path, std::string& error) {
-    error.clear();
+std::optional<Workbook> Workbook::open(const std::filesystem::path& path, Error& error) {
+    error = {};
     std::optional<Package> package = Package::open(path, error);
     if (!package) return std::nullopt;
     auto data = std::make_unique<WorkbookData>(std::move(*package));

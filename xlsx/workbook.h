@@ -1,7 +1,7 @@
 // Reading an xlsx workbook package: the worksheets in workbook order, and a streaming
 // reader that hands out one row of typed cells at a time. Every byte of the package is
-// treated as hostile: sizes are capped and a damaged package gives an error text, never
-// a crash.
+// treated as hostile: sizes are capped and a damaged package gives an error that says
+// where, never a crash.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "xlsx/cell_value.h"
+#include "xlsx/error.h"
 
 namespace xlsx {
 
@@ -33,9 +34,9 @@ class SheetStream;
 // An opened package. Owns the zip archive; cheap to move, not to copy.
 class Workbook {
 public:
-    // Opens the package at `path`. On failure returns nullopt and sets `error` to a
-    // Dutch sentence that says what is wrong with the file.
-    static std::optional<Workbook> open(const std::filesystem::path& path, std::string& error);
+    // Opens the package at `path`. On failure returns nullopt and sets `error` to what is
+    // wrong with the file.
+    [[nodiscard]] static std::optional<Workbook> open(const std::filesystem::path& path, Error& error);
 
     Workbook(Workbook&&) noexcept;
     Workbook& operator=(Workbook&&) noexcept;
@@ -50,7 +51,7 @@ public:
     // Starts streaming worksheet `index` (0-based). Each call starts afresh at the
     // sheet's first row, so a sheet can be read more than once.
     // The stream reads through this Workbook and must not outlive it.
-    std::optional<SheetStream> stream_sheet(std::size_t index, std::string& error) const;
+    [[nodiscard]] std::optional<SheetStream> stream_sheet(std::size_t index, Error& error) const;
 
 private:
     explicit Workbook(std::unique_ptr<WorkbookData>);
@@ -67,12 +68,12 @@ public:
     ~SheetStream();
 
     // Fills `row` with the next row that holds at least one cell and returns true;
-    // returns false at the end of the sheet or on an error (then `error()` is not empty).
+    // returns false at the end of the sheet or on an error (then `error()` is set).
     // Rows come in ascending row order; a part whose row numbers do not go up is reported
     // as damaged. `row`'s buffers are reused between calls.
-    bool next(Row& row);
+    [[nodiscard]] bool next(Row& row);
 
-    const std::string& error() const;
+    const Error& error() const;
 
 private:
     friend class Workbook;

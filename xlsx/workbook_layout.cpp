@@ -7,7 +7,6 @@
 #include <unordered_map>
 
 #include "xlsx/limits.h"
-#include "xlsx/messages.h"
 #include "xlsx/xml_parser.h"
 
 namespace xlsx {
@@ -22,20 +21,20 @@ class WorkbookHandler : public XmlHandler {
 public:
     void attach(XmlParser& parser) { parser_ = &parser; }
 
-    void start(std::string_view name, const XML_Char** attributes) override {
+    void start(std::string_view name, const char** attributes) override {
         if (!seen_root_) {
             seen_root_ = true;
             is_workbook = name == "workbook";
         }
         if (name == "workbookPr") {
-            const XML_Char* flag = find_attribute(attributes, "date1904");
+            const char* flag = find_attribute(attributes, "date1904");
             date1904 = flag && (std::string_view(flag) == "1" || std::string_view(flag) == "true");
         } else if (name == "sheet") {
             if (sheet_ids.size() >= limits::sheet_count) {
-                parser_->fail(message::damaged_part(parser_->part(), "noemt te veel werkbladen"));
+                parser_->fail(Damage::too_many_sheets);
                 return;
             }
-            const XML_Char* id = find_attribute(attributes, "id");
+            const char* id = find_attribute(attributes, "id");
             sheet_ids.emplace_back(id ? id : "");
         }
     }
@@ -58,7 +57,7 @@ std::unordered_map<std::string_view, const Relationship*> by_id(const std::vecto
     return map;
 }
 
-std::optional<std::string> locate_workbook_part(const Package& package, std::string& error) {
+std::optional<std::string> locate_workbook_part(const Package& package, Error& error) {
     std::vector<Relationship> relationships;
     if (!read_relationships(package, "", relationships, error)) return std::nullopt;
     if (const Relationship* office = find_relationship(relationships, "officeDocument"))
@@ -71,19 +70,19 @@ std::optional<std::string> locate_workbook_part(const Package& package, std::str
 bool collect_sheet_parts(const Package& package, const std::string& workbook_part,
                          const std::vector<std::string>& ids,
                          const std::vector<Relationship>& relationships,
-                         std::vector<std::string>& parts, std::string& error) {
+                         std::vector<std::string>& parts, Error& error) {
     const auto relationship_of = by_id(relationships);
     for (const std::string& id : ids) {
         const auto found = relationship_of.find(id);
         if (found == relationship_of.end()) {
-            error = message::damaged_part(workbook_part, "noemt een werkblad dat niet bestaat");
+            error = damaged_part(workbook_part, Damage::unknown_sheet);
             return false;
         }
         const Relationship* relationship = found->second;
         if (!has_kind(*relationship, "worksheet")) continue;
         const std::optional<std::string> part = package.find(relationship->target);
         if (!part) {
-            error = message::missing_part(relationship->target);
+            error = Error{.kind = ErrorKind::part_missing, .part = relationship->target};
             return false;
         }
         parts.push_back(*part);
@@ -94,10 +93,11 @@ bool collect_sheet_parts(const Package& package, const std::string& workbook_par
 }  // namespace
 
 bool read_workbook_layout(const Package& package, const std::filesystem::path& path, WorkbookLayout& layout,
-                          std::string& error) {
+                          Error& error) {
+    const Error not_a_workbook{.kind = ErrorKind::not_a_workbook, .file = path};
     const std::optional<std::string> workbook_part = locate_workbook_part(package, error);
     if (!workbook_part) {
-        if (error.empty()) error = message::not_a_workbook(path);
+        if (!error) error = not_a_workbook;
         return false;
     }
     WorkbookHandler workbook;
@@ -106,7 +106,7 @@ bool read_workbook_layout(const Package& package, const std::filesystem::path& p
     if (!parse_entry(package, *workbook_part, PartLimits{limits::small_part_bytes, true}, parser, error))
         return false;
     if (!workbook.is_workbook) {
-        error = message::not_a_workbook(path);
+        error = not_a_workbook;
         return false;
     }
     layout.workbook_part = *workbook_part;

@@ -18,9 +18,9 @@ struct WorkbookLayout {
     std::vector<Relationship> relationships;   // the workbook part's own
 };
 
-// Reads the layout of the package opened from `path` (named in error texts). False with a
-// Dutch `error` when the package holds no workbook or its parts contradict each other.
-bool read_workbook_layout(const Package& package, const std::filesystem::path& path, WorkbookLayout& layout,
-                          std::string& error);
+// Reads the layout of the package opened from `path` (named in errors). False with
+// `error` when the package holds no workbook or its parts contradict each other.
+[[nodiscard]] bool read_workbook_layout(const Package& package, const std::filesystem::path& path,
+                                        WorkbookLayout& layout, Error& error);
 
 }  // namespace xlsx

@@ -1,10 +1,15 @@
 #include "xlsx/xml_parser.h"
 
+#include <expat.h>
+
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 #include "xlsx/limits.h"
-#include "xlsx/messages.h"
+
+// Handlers take expat's strings as plain UTF-8 chars.
+static_assert(std::is_same_v<XML_Char, char>, "expat built with UTF-8 strings");
 
 namespace xlsx {
 
@@ -15,33 +20,93 @@ constexpr XML_Char namespace_separator = '|';
 
 }  // namespace
 
-std::string_view local_name(const XML_Char* name) {
+std::string_view local_name(const char* name) {
     const char* bar = std::strrchr(name, namespace_separator);
     return bar ? std::string_view(bar + 1) : std::string_view(name);
 }
 
-const XML_Char* find_attribute(const XML_Char** attributes, std::string_view local) {
-    for (const XML_Char** at = attributes; at[0] != nullptr; at += 2)
+const char* find_attribute(const char** attributes, std::string_view local) {
+    for (const char** at = attributes; at[0] != nullptr; at += 2)
         if (local_name(at[0]) == local) return at[1];
     return nullptr;
 }
 
-XmlParser::XmlParser(XmlHandler& handler, std::string part)
-    : parser_(XML_ParserCreateNS(nullptr, namespace_separator)), handler_(handler), part_(std::move(part)) {
+struct XmlParser::Callbacks {
+    static void XMLCALL start(void* self, const XML_Char* name, const XML_Char** attributes) {
+        auto& parser = *static_cast<XmlParser*>(self);
+        if (parser.failed_) return;
+        if (++parser.depth_ > limits::xml_depth) {
+            parser.fail(Damage::too_deep);
+            return;
+        }
+        if (parser.track_positions_) {
+            parser.last_start_begin_ = parser.event_offset();
+            parser.last_start_end_ = parser.last_start_begin_ + parser.event_size();
+        }
+        parser.handler_.start(local_name(name), attributes);
+    }
+
+    static void XMLCALL end(void* self, const XML_Char* name) {
+        auto& parser = *static_cast<XmlParser*>(self);
+        if (parser.failed_) return;
+        --parser.depth_;
+        parser.handler_.end(local_name(name));
+    }
+
+    static void XMLCALL text(void* self, const XML_Char* text, int length) {
+        auto& parser = *static_cast<XmlParser*>(self);
+        if (parser.failed_) return;
+        parser.handler_.text(std::string_view(text, static_cast<std::size_t>(length)));
+    }
+
+    static void XMLCALL namespace_start(void* self, const XML_Char* prefix, const XML_Char* uri) {
+        auto& parser = *static_cast<XmlParser*>(self);
+        parser.namespaces_.push_back({prefix ? prefix : "", uri ? uri : ""});
+    }
+
+    static void XMLCALL namespace_end(void* self, const XML_Char* prefix) {
+        auto& parser = *static_cast<XmlParser*>(self);
+        const std::string_view ended = prefix ? prefix : "";
+        for (auto it = parser.namespaces_.end(); it != parser.namespaces_.begin();) {
+            --it;
+            if (it->prefix == ended) {
+                parser.namespaces_.erase(it);
+                return;
+            }
+        }
+    }
+
+    static void XMLCALL declaration(void* self, const XML_Char*, const XML_Char* encoding, int) {
+        auto& parser = *static_cast<XmlParser*>(self);
+        if (encoding) parser.declared_encoding_ = encoding;
+    }
+
+    static void XMLCALL doctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+        static_cast<XmlParser*>(self)->fail(Damage::doctype);
+    }
+
+    static void XMLCALL entity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                               const XML_Char*, const XML_Char*, const XML_Char*) {
+        static_cast<XmlParser*>(self)->fail(Damage::entity);
+    }
+};
+
+XmlParser::XmlParser(XmlHandler& handler, std::string part, const char* encoding)
+    : parser_(XML_ParserCreateNS(encoding, namespace_separator)), handler_(handler), part_(std::move(part)) {
     if (!parser_) {
         failed_ = true;
-        error_ = message::damaged_part(part_, "kan niet gelezen worden (geen geheugen)");
+        error_ = damaged_part(part_, Damage::out_of_memory);
         return;
     }
     XML_SetUserData(parser_, this);
-    XML_SetElementHandler(parser_, on_start, on_end);
-    XML_SetCharacterDataHandler(parser_, on_text);
-    XML_SetNamespaceDeclHandler(parser_, on_namespace_start, on_namespace_end);
-    XML_SetXmlDeclHandler(parser_, on_declaration);
+    XML_SetElementHandler(parser_, Callbacks::start, Callbacks::end);
+    XML_SetCharacterDataHandler(parser_, Callbacks::text);
+    XML_SetNamespaceDeclHandler(parser_, Callbacks::namespace_start, Callbacks::namespace_end);
+    XML_SetXmlDeclHandler(parser_, Callbacks::declaration);
     // A workbook part has no business declaring a DTD or entities; refusing the DOCTYPE
     // at its first token keeps entity expansion (billion laughs) from ever starting.
-    XML_SetStartDoctypeDeclHandler(parser_, on_doctype);
-    XML_SetEntityDeclHandler(parser_, on_entity);
+    XML_SetStartDoctypeDeclHandler(parser_, Callbacks::doctype);
+    XML_SetEntityDeclHandler(parser_, Callbacks::entity);
     XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
 }
 
@@ -49,19 +114,25 @@ XmlParser::~XmlParser() {
     if (parser_) XML_ParserFree(parser_);
 }
 
-void XmlParser::fail(std::string message) {
+void XmlParser::fail(Error error) {
     if (failed_) return;
     failed_ = true;
-    error_ = std::move(message);
+    error_ = std::move(error);
     XML_StopParser(parser_, XML_FALSE);
 }
 
 void XmlParser::suspend() { XML_StopParser(parser_, XML_TRUE); }
 
+std::uint64_t XmlParser::event_offset() const {
+    return static_cast<std::uint64_t>(XML_GetCurrentByteIndex(parser_));
+}
+
+std::size_t XmlParser::event_size() const { return static_cast<std::size_t>(XML_GetCurrentByteCount(parser_)); }
+
 char* XmlParser::buffer(std::size_t size) {
     if (failed_) return nullptr;
     void* buffer = XML_GetBuffer(parser_, static_cast<int>(size));
-    if (!buffer) fail(message::damaged_part(part_, "kan niet gelezen worden (geen geheugen)"));
+    if (!buffer) fail(Damage::out_of_memory);
     return static_cast<char*>(buffer);
 }
 
@@ -80,81 +151,20 @@ XmlParser::Status XmlParser::resume() {
     return status_of(XML_ResumeParser(parser_));
 }
 
-XmlParser::Status XmlParser::status_of(XML_Status status) {
-    if (status == XML_STATUS_SUSPENDED) return Status::suspended;
-    if (status == XML_STATUS_OK && !failed_) return Status::ok;
+XmlParser::Status XmlParser::status_of(int expat_status) {
+    if (expat_status == XML_STATUS_SUSPENDED) return Status::suspended;
+    if (expat_status == XML_STATUS_OK && !failed_) return Status::ok;
     if (!failed_) {
         failed_ = true;
-        error_ = message::damaged_part(part_, "is geen geldige XML (regel " +
-                                                  std::to_string(XML_GetCurrentLineNumber(parser_)) + ", kolom " +
-                                                  std::to_string(XML_GetCurrentColumnNumber(parser_) + 1) + ")");
+        error_ = damaged_part(part_, Damage::not_xml);
+        error_.row = static_cast<std::uint32_t>(XML_GetCurrentLineNumber(parser_));
+        error_.column = static_cast<std::uint32_t>(XML_GetCurrentColumnNumber(parser_) + 1);
     }
     return Status::failed;
 }
 
-void XmlParser::on_start(void* self, const XML_Char* name, const XML_Char** attributes) {
-    auto& parser = *static_cast<XmlParser*>(self);
-    if (parser.failed_) return;
-    if (++parser.depth_ > limits::xml_depth) {
-        parser.fail(message::damaged_part(parser.part_, "is te diep genest"));
-        return;
-    }
-    if (parser.track_positions_) {
-        parser.last_start_begin_ = static_cast<std::uint64_t>(XML_GetCurrentByteIndex(parser.parser_));
-        parser.last_start_end_ =
-            parser.last_start_begin_ + static_cast<std::uint64_t>(XML_GetCurrentByteCount(parser.parser_));
-    }
-    parser.handler_.start(local_name(name), attributes);
-}
-
-void XmlParser::on_end(void* self, const XML_Char* name) {
-    auto& parser = *static_cast<XmlParser*>(self);
-    if (parser.failed_) return;
-    --parser.depth_;
-    parser.handler_.end(local_name(name));
-}
-
-void XmlParser::on_text(void* self, const XML_Char* text, int length) {
-    auto& parser = *static_cast<XmlParser*>(self);
-    if (parser.failed_) return;
-    parser.handler_.text(std::string_view(text, static_cast<std::size_t>(length)));
-}
-
-void XmlParser::on_namespace_start(void* self, const XML_Char* prefix, const XML_Char* uri) {
-    auto& parser = *static_cast<XmlParser*>(self);
-    parser.namespaces_.push_back({prefix ? prefix : "", uri ? uri : ""});
-}
-
-void XmlParser::on_namespace_end(void* self, const XML_Char* prefix) {
-    auto& parser = *static_cast<XmlParser*>(self);
-    const std::string_view ended = prefix ? prefix : "";
-    for (auto it = parser.namespaces_.end(); it != parser.namespaces_.begin();) {
-        --it;
-        if (it->prefix == ended) {
-            parser.namespaces_.erase(it);
-            return;
-        }
-    }
-}
-
-void XmlParser::on_declaration(void* self, const XML_Char*, const XML_Char* encoding, int) {
-    auto& parser = *static_cast<XmlParser*>(self);
-    if (encoding) parser.declared_encoding_ = encoding;
-}
-
-void XmlParser::on_doctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-    auto& parser = *static_cast<XmlParser*>(self);
-    parser.fail(message::damaged_part(parser.part_, "bevat een DOCTYPE, wat in een Excel-bestand niet hoort"));
-}
-
-void XmlParser::on_entity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
-                          const XML_Char*, const XML_Char*, const XML_Char*) {
-    auto& parser = *static_cast<XmlParser*>(self);
-    parser.fail(message::damaged_part(parser.part_, "bevat een entiteitsdeclaratie, wat in een Excel-bestand niet hoort"));
-}
-
 bool parse_entry(const Package& package, const std::string& name, PartLimits limits,
-                 XmlParser& parser, std::string& error) {
+                 XmlParser& parser, Error& error) {
     std::optional<EntryReader> reader = EntryReader::open(package, name, limits, error);
     if (!reader) return false;
     for (;;) {

@@ -4,14 +4,15 @@
 // itself recognises a BOM and UTF-16 parts; handlers always get UTF-8.
 #pragma once
 
-#include <expat.h>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "xlsx/error.h"
 #include "xlsx/package.h"
+
+struct XML_ParserStruct;
 
 namespace xlsx {
 
@@ -19,16 +20,16 @@ class XmlHandler {
 public:
     virtual ~XmlHandler() = default;
     // `attributes` is expat's list: name, value, name, value, ..., nullptr.
-    virtual void start(std::string_view name, const XML_Char** attributes) = 0;
+    virtual void start(std::string_view name, const char** attributes) = 0;
     virtual void end(std::string_view name) = 0;
     virtual void text(std::string_view) {}
 };
 
 // The local part of an expat name ("uri|row" gives "row").
-std::string_view local_name(const XML_Char* name);
+std::string_view local_name(const char* name);
 
 // The value of the attribute with this local name, or nullptr.
-const XML_Char* find_attribute(const XML_Char** attributes, std::string_view local);
+const char* find_attribute(const char** attributes, std::string_view local);
 
 // A namespace prefix in scope and its URI ("" for the default namespace).
 struct Namespace {
@@ -40,24 +41,26 @@ class XmlParser {
 public:
     enum class Status { ok, suspended, failed };
 
-    // `part` names the entry in error texts.
-    XmlParser(XmlHandler& handler, std::string part);
+    // `part` names the entry in errors. A part the caller has brought to UTF-8 itself is
+    // read with `encoding` "UTF-8", whatever its declaration says.
+    XmlParser(XmlHandler& handler, std::string part, const char* encoding = nullptr);
     ~XmlParser();
     XmlParser(const XmlParser&) = delete;
     XmlParser& operator=(const XmlParser&) = delete;
 
-    // Called from a handler: stop for good with this error text.
-    void fail(std::string message);
+    // Called from a handler: stop for good with this error, or with this damage of the part.
+    void fail(Error error);
+    void fail(Damage damage) { fail(damaged_part(part_, damage)); }
     // Called from a handler: pause after the current event; resume() goes on.
     void suspend();
 
     // Expat's own buffer for the next chunk, to be filled and handed to parse().
-    char* buffer(std::size_t size);
-    Status parse(std::size_t size, bool last);
+    [[nodiscard]] char* buffer(std::size_t size);
+    [[nodiscard]] Status parse(std::size_t size, bool last);
     // Parses bytes that stay ours (expat copies them), for callers that must decide
     // where one piece ends.
-    Status parse_bytes(const char* bytes, std::size_t size, bool last);
-    Status resume();
+    [[nodiscard]] Status parse_bytes(const char* bytes, std::size_t size, bool last);
+    [[nodiscard]] Status resume();
 
     // The worksheet reader hands the content of <sheetData> to a faster scanner, and must
     // know where the element began and what the part's prefixes mean there.
@@ -65,31 +68,27 @@ public:
     // Stream offsets of the last start tag seen: where it begins and where it ends.
     std::uint64_t last_start_begin() const { return last_start_begin_; }
     std::uint64_t last_start_end() const { return last_start_end_; }
+    // Called from a handler: the stream offset of the event's bytes and their count (none
+    // for the end of an empty-element tag).
+    std::uint64_t event_offset() const;
+    std::size_t event_size() const;
     // The prefixes in scope, outermost first; the encoding the XML declaration names.
     const std::vector<Namespace>& namespaces() const { return namespaces_; }
     const std::string& declared_encoding() const { return declared_encoding_; }
     int depth() const { return depth_; }
 
     bool failed() const { return failed_; }
-    const std::string& error() const { return error_; }
+    const Error& error() const { return error_; }
     const std::string& part() const { return part_; }
 
 private:
-    Status status_of(XML_Status status);
-    static void on_start(void* self, const XML_Char* name, const XML_Char** attributes);
-    static void on_end(void* self, const XML_Char* name);
-    static void on_text(void* self, const XML_Char* text, int length);
-    static void on_namespace_start(void* self, const XML_Char* prefix, const XML_Char* uri);
-    static void on_namespace_end(void* self, const XML_Char* prefix);
-    static void on_declaration(void* self, const XML_Char* version, const XML_Char* encoding, int standalone);
-    static void on_doctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int);
-    static void on_entity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
-                          const XML_Char*, const XML_Char*, const XML_Char*);
+    struct Callbacks;  // expat's handlers, which see what the parser keeps
+    Status status_of(int expat_status);
 
-    XML_Parser parser_;
+    XML_ParserStruct* parser_;
     XmlHandler& handler_;
     std::string part_;
-    std::string error_;
+    Error error_;
     int depth_ = 0;
     bool failed_ = false;
     bool track_positions_ = false;
@@ -101,7 +100,7 @@ private:
 
 // Feeds the whole entry `name` through `parser` in chunks. False with `error` set when
 // the entry cannot be read, breaks a cap, or is not well-formed.
-bool parse_entry(const Package& package, const std::string& name, PartLimits limits,
-                 XmlParser& parser, std::string& error);
+[[nodiscard]] bool parse_entry(const Package& package, const std::string& name, PartLimits limits,
+                               XmlParser& parser, Error& error);
 
 }  // namespace xlsx

@@ -10,6 +10,7 @@
 
 #include "input/fiche_row.h"
 #include "input/sheet_copy.h"
+#include "tests/support/sheet_rows.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 #include "xlsx/workbook.h"
@@ -26,13 +27,13 @@ std::vector<std::string> listing(const fs::path& folder) {
 
 std::vector<input::FicheRow> fiche_rows(const xlsx::Workbook& workbook, const input::SheetCopy* copy) {
     std::vector<input::FicheRow> rows;
-    std::string error;
+    xlsx::Error error;
     auto reader = input::FicheRows::open(workbook, error, copy);
     EXPECT_TRUE(reader.has_value()) << error;
     if (!reader) return rows;
     input::FicheRow row;
     while (reader->next(row)) rows.push_back(row);
-    EXPECT_EQ(reader->error(), "");
+    EXPECT_EQ(reader->error(), xlsx::Error{});
     return rows;
 }
 
@@ -46,7 +47,7 @@ protected:
                                      {"", fiche_sheet}, {},
                                      "<styleSheet><cellXfs count=\"3\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/>"
                                      "<xf numFmtId=\"22\"/></cellXfs></styleSheet>"));
-        std::string error;
+        xlsx::Error error;
         auto workbook = xlsx::Workbook::open(path, error);
         EXPECT_TRUE(workbook.has_value()) << error;
         return std::move(*workbook);
@@ -70,7 +71,7 @@ const std::string every_kind =
 TEST_F(SheetCopyTest, RowsReadBackAsTheSheetGivesThem) {
     const xlsx::Workbook workbook = open(every_kind);
     std::optional<input::SheetCopy> copy;
-    std::string error;
+    xlsx::Error error;
     ASSERT_TRUE(input::SheetCopy::make(workbook, input::fiche_sheet_index, input::first_data_row, input::maxcols,
                                        folder, copy, error))
         << error;
@@ -100,10 +101,10 @@ TEST_F(SheetCopyTest, RowsReadBackAsTheSheetGivesThem) {
 TEST_F(SheetCopyTest, DamagedSheetGivesItsErrorAndLeavesNoFile) {
     const xlsx::Workbook workbook = open(R"(<row r="4"><c r="A4"><v>1</v></c></row><row r="5"><c r="A5"><v>x</v></c></row>)");
     std::optional<input::SheetCopy> copy;
-    std::string error;
+    xlsx::Error error;
     EXPECT_FALSE(input::SheetCopy::make(workbook, input::fiche_sheet_index, input::first_data_row, input::maxcols,
                                         folder, copy, error));
-    EXPECT_NE(error.find("ongeldig getal"), std::string::npos) << error;
+    EXPECT_EQ(error.damage, xlsx::Damage::bad_number) << error;
     EXPECT_FALSE(copy.has_value());
     EXPECT_EQ(listing(folder), std::vector<std::string>{"werkmap.xlsx"});
 }
@@ -112,7 +113,7 @@ TEST_F(SheetCopyTest, FolderWithoutRoomGivesNoCopyButStillReadsTheSheet) {
     const xlsx::Workbook good = open(every_kind);
     // A folder that is not there takes no file, whoever runs the test.
     std::optional<input::SheetCopy> copy;
-    std::string error;
+    xlsx::Error error;
     EXPECT_TRUE(input::SheetCopy::make(good, input::fiche_sheet_index, input::first_data_row, input::maxcols,
                                        folder / "weg", copy, error))
         << error;
@@ -124,7 +125,7 @@ TEST_F(SheetCopyTest, FolderWithoutRoomGivesNoCopyButStillReadsTheSheet) {
         open(R"(<row r="4"><c r="A4"><v>1</v></c></row><row r="5"><c r="A5"><v>x</v></c></row>)", "beschadigd.xlsx");
     EXPECT_FALSE(input::SheetCopy::make(damaged, input::fiche_sheet_index, input::first_data_row, input::maxcols,
                                         folder / "weg", copy, error));
-    EXPECT_NE(error.find("ongeldig getal"), std::string::npos) << error;
+    EXPECT_EQ(error.damage, xlsx::Damage::bad_number) << error;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "input/fiche_row.h"
 #include "input/general_data.h"
+#include "tests/support/sheet_rows.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 #include "xlsx/workbook.h"
@@ -32,7 +33,7 @@ protected:
     std::optional<xlsx::Workbook> open(const std::vector<std::string>& sheets) {
         const fs::path path = folder_ / ("werkmap" + std::to_string(++count_) + ".xlsx");
         fixture::write_zip(path, fixture::workbook_parts(sheets));
-        std::string error;
+        xlsx::Error error;
         auto workbook = xlsx::Workbook::open(path, error);
         EXPECT_TRUE(workbook.has_value()) << error;
         return workbook;
@@ -44,7 +45,7 @@ protected:
         std::vector<std::pair<std::uint32_t, std::vector<std::string>>> result;
         auto workbook = open(sheets);
         if (!workbook) return result;
-        std::string error;
+        xlsx::Error error;
         auto rows = input::FicheRows::open(*workbook, error);
         EXPECT_TRUE(rows.has_value()) << error;
         if (!rows) return result;
@@ -54,7 +55,7 @@ protected:
             for (const CellValue& value : row.values) texts.push_back(input::value_text(value));
             result.emplace_back(row.rijnr, texts);
         }
-        EXPECT_EQ(rows->error(), "");
+        EXPECT_EQ(rows->error(), xlsx::Error{});
         return result;
     }
 
@@ -85,7 +86,7 @@ TEST_F(SheetsTest, GeneralDataComesFromColumnCOfTheListedRows) {
     input::GeneralData data;
     data.v0030_nationaalnummer = CellValue{std::string{"van een vorige keer"}};
     data.v0011_aanmaakdatum = "15-02-2024";
-    std::string error;
+    xlsx::Error error;
     ASSERT_TRUE(input::read_general_data(*workbook, data, error)) << error;
 
     const struct {
@@ -114,18 +115,19 @@ TEST_F(SheetsTest, WorkbookWithoutSheetsGivesAnError) {
     auto workbook = open({});
     ASSERT_TRUE(workbook);
     input::GeneralData data;
-    std::string error;
+    xlsx::Error error;
     EXPECT_FALSE(input::read_general_data(*workbook, data, error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, (xlsx::Error{.kind = xlsx::ErrorKind::no_such_sheet, .sheet = 0}));
     EXPECT_FALSE(input::FicheRows::open(*workbook, error).has_value());
+    EXPECT_EQ(error, (xlsx::Error{.kind = xlsx::ErrorKind::no_such_sheet, .sheet = input::fiche_sheet_index}));
 }
 
 TEST_F(SheetsTest, OneSheetHasNoFicheRows) {
     auto workbook = open({row(4, text_cell("A4", "x"))});
     ASSERT_TRUE(workbook);
-    std::string error;
+    xlsx::Error error;
     EXPECT_FALSE(input::FicheRows::open(*workbook, error).has_value());
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, (xlsx::Error{.kind = xlsx::ErrorKind::no_such_sheet, .sheet = input::fiche_sheet_index}));
 }
 
 TEST_F(SheetsTest, FicheRowsRunFromRowFourToTheLastRowWithGapsAsEmptyRows) {

@@ -11,43 +11,46 @@
 
 namespace {
 
+using settings::SettingsFault;
+
 struct IniCase {
     const char* name;
     const char* text;
     bool ok;
     const char* level;        // expected level when ok
-    const char* error_part;   // a piece of the error text when not ok
+    settings::SettingsFault fault = settings::SettingsFault::none;  // why not, when not ok
+    std::size_t line = 0;     // on which line
 };
 
 const IniCase ini_cases[] = {
-    {"smallest file", "[LOGLEVEL]\nlevel = DEBUG\n", true, "DEBUG", ""},
-    {"no final line end", "[LOGLEVEL]\nlevel=INFO", true, "INFO", ""},
-    {"key Level", "[LOGLEVEL]\nLevel = DEBUG\n", true, "DEBUG", ""},
-    {"key LEVEL", "[LOGLEVEL]\nLEVEL = DEBUG\n", true, "DEBUG", ""},
-    {"colon separates", "[LOGLEVEL]\nlevel: NOTSET\n", true, "NOTSET", ""},
-    {"first separator wins", "[LOGLEVEL]\nlevel : a=b\n", true, "a=b", ""},
-    {"blanks around value dropped", "[LOGLEVEL]\n  level   =   WARNING  \t \n", true, "WARNING", ""},
-    {"CR LF line ends", "[LOGLEVEL]\r\nlevel = DEBUG\r\n", true, "DEBUG", ""},
-    {"byte order mark", "\xEF\xBB\xBF[LOGLEVEL]\nlevel = DEBUG\n", true, "DEBUG", ""},
+    {"smallest file", "[LOGLEVEL]\nlevel = DEBUG\n", true, "DEBUG"},
+    {"no final line end", "[LOGLEVEL]\nlevel=INFO", true, "INFO"},
+    {"key Level", "[LOGLEVEL]\nLevel = DEBUG\n", true, "DEBUG"},
+    {"key LEVEL", "[LOGLEVEL]\nLEVEL = DEBUG\n", true, "DEBUG"},
+    {"colon separates", "[LOGLEVEL]\nlevel: NOTSET\n", true, "NOTSET"},
+    {"first separator wins", "[LOGLEVEL]\nlevel : a=b\n", true, "a=b"},
+    {"blanks around value dropped", "[LOGLEVEL]\n  level   =   WARNING  \t \n", true, "WARNING"},
+    {"CR LF line ends", "[LOGLEVEL]\r\nlevel = DEBUG\r\n", true, "DEBUG"},
+    {"byte order mark", "\xEF\xBB\xBF[LOGLEVEL]\nlevel = DEBUG\n", true, "DEBUG"},
     {"comments and blank lines",
-     "# instellingen\n; nog een\n\n[LOGLEVEL]\n   # ingesprongen\n\nlevel = DEBUG\n", true, "DEBUG", ""},
-    {"no inline comment", "[LOGLEVEL]\nlevel = DEBUG ; uit\n", true, "DEBUG ; uit", ""},
-    {"lower-case value kept as written", "[LOGLEVEL]\nlevel = debug\n", true, "debug", ""},
-    {"empty value", "[LOGLEVEL]\nlevel =\n", true, "", ""},
-    {"other sections ignored", "[ANDERE]\nlevel = INFO\nx = 1\n[LOGLEVEL]\nlevel = DEBUG\n", true, "DEBUG", ""},
-    {"same key in another section", "[LOGLEVEL]\nlevel = DEBUG\n[X]\nlevel = INFO\n", true, "DEBUG", ""},
+     "# instellingen\n; nog een\n\n[LOGLEVEL]\n   # ingesprongen\n\nlevel = DEBUG\n", true, "DEBUG"},
+    {"no inline comment", "[LOGLEVEL]\nlevel = DEBUG ; uit\n", true, "DEBUG ; uit"},
+    {"lower-case value kept as written", "[LOGLEVEL]\nlevel = debug\n", true, "debug"},
+    {"empty value", "[LOGLEVEL]\nlevel =\n", true, ""},
+    {"other sections ignored", "[ANDERE]\nlevel = INFO\nx = 1\n[LOGLEVEL]\nlevel = DEBUG\n", true, "DEBUG"},
+    {"same key in another section", "[LOGLEVEL]\nlevel = DEBUG\n[X]\nlevel = INFO\n", true, "DEBUG"},
 
-    {"empty file", "", false, "", "[LOGLEVEL]"},
-    {"lower-case section", "[loglevel]\nlevel = DEBUG\n", false, "", "[LOGLEVEL]"},
-    {"missing key", "[LOGLEVEL]\nniveau = DEBUG\n", false, "", "level"},
-    {"key in another section only", "[X]\nlevel = DEBUG\n[LOGLEVEL]\n", false, "", "level"},
-    {"duplicate key", "[LOGLEVEL]\nlevel = DEBUG\nLEVEL = INFO\n", false, "", "regel 3"},
-    {"duplicate section", "[LOGLEVEL]\nlevel = DEBUG\n[LOGLEVEL]\n", false, "", "regel 3"},
-    {"duplicate unrelated section", "[X]\n[LOGLEVEL]\nlevel = DEBUG\n[X]\n", false, "", "[X]"},
-    {"key before any section", "level = DEBUG\n[LOGLEVEL]\nlevel = DEBUG\n", false, "", "regel 1"},
-    {"junk line", "[LOGLEVEL]\nlevel = DEBUG\nzomaar tekst\n", false, "", "regel 3"},
-    {"empty key", "[LOGLEVEL]\n= DEBUG\nlevel = DEBUG\n", false, "", "regel 2"},
-    {"unclosed section", "[LOGLEVEL\nlevel = DEBUG\n", false, "", "regel 1"},
+    {"empty file", "", false, "", SettingsFault::no_section},
+    {"lower-case section", "[loglevel]\nlevel = DEBUG\n", false, "", SettingsFault::no_section},
+    {"missing key", "[LOGLEVEL]\nniveau = DEBUG\n", false, "", SettingsFault::no_key},
+    {"key in another section only", "[X]\nlevel = DEBUG\n[LOGLEVEL]\n", false, "", SettingsFault::no_key},
+    {"duplicate key", "[LOGLEVEL]\nlevel = DEBUG\nLEVEL = INFO\n", false, "", SettingsFault::key_twice, 3},
+    {"duplicate section", "[LOGLEVEL]\nlevel = DEBUG\n[LOGLEVEL]\n", false, "", SettingsFault::section_twice, 3},
+    {"duplicate unrelated section", "[X]\n[LOGLEVEL]\nlevel = DEBUG\n[X]\n", false, "", SettingsFault::section_twice, 4},
+    {"key before any section", "level = DEBUG\n[LOGLEVEL]\nlevel = DEBUG\n", false, "", SettingsFault::key_before_section, 1},
+    {"junk line", "[LOGLEVEL]\nlevel = DEBUG\nzomaar tekst\n", false, "", SettingsFault::stray_line, 3},
+    {"empty key", "[LOGLEVEL]\n= DEBUG\nlevel = DEBUG\n", false, "", SettingsFault::stray_line, 2},
+    {"unclosed section", "[LOGLEVEL\nlevel = DEBUG\n", false, "", SettingsFault::incomplete_section, 1},
 };
 
 class IniText : public testing::TestWithParam<IniCase> {};
@@ -55,15 +58,16 @@ class IniText : public testing::TestWithParam<IniCase> {};
 TEST_P(IniText, ReadsLevelOrRefuses) {
     const IniCase& c = GetParam();
     std::string level = "earlier";
-    std::string error;
+    settings::SettingsError error;
     const bool ok = settings::parse_loglevel(c.text, level, error);
-    ASSERT_EQ(ok, c.ok) << error;
+    ASSERT_EQ(ok, c.ok) << settings::to_dutch(error);
     if (c.ok) {
         EXPECT_EQ(level, c.level);
     } else {
         EXPECT_EQ(level, "earlier") << "a refused file leaves the level alone";
-        EXPECT_NE(error.find(c.error_part), std::string::npos) << error;
     }
+    EXPECT_EQ(error.fault, c.fault) << settings::to_dutch(error);
+    EXPECT_EQ(error.line, c.line) << settings::to_dutch(error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniText, testing::ValuesIn(ini_cases),
@@ -78,19 +82,46 @@ TEST(SettingsFile, ReadsFromDiskAndNamesTheFileInErrors) {
     const fixture::TempFolder folder_owner("settings_file");
     const std::filesystem::path& folder = folder_owner.path();
     const auto ini = folder / "Fiche28110.ini";
-    std::string level, error;
+    std::string level;
+    settings::SettingsError error;
 
     EXPECT_FALSE(settings::read_loglevel(ini, level, error));
-    EXPECT_NE(error.find("Fiche28110.ini"), std::string::npos) << error;
+    EXPECT_EQ(error, (settings::SettingsError{.fault = SettingsFault::unreadable, .file = ini}));
 
     fixture::write_file(ini, "[LOGLEVEL]\nlevel = DEBUG\n");
-    ASSERT_TRUE(settings::read_loglevel(ini, level, error)) << error;
+    ASSERT_TRUE(settings::read_loglevel(ini, level, error)) << settings::to_dutch(error);
     EXPECT_EQ(level, "DEBUG");
 
     fixture::write_file(ini, "[LOGLEVEL]\nlevel = DEBUG\nlevel = INFO\n");
-    error.clear();
+    error = {};
     EXPECT_FALSE(settings::read_loglevel(ini, level, error));
-    EXPECT_EQ(error.rfind("Fiche28110.ini: regel 3", 0), 0u) << error;
+    EXPECT_EQ(error, (settings::SettingsError{
+                         .fault = SettingsFault::key_twice, .line = 3, .text = "level", .section = "LOGLEVEL", .file = ini}));
+}
+
+// Each refusal as the sentence shown, word for word.
+TEST(SettingsFile, EachRefusalReadsAsThisSentence) {
+    const std::filesystem::path ini = std::filesystem::path("map") / "Fiche28110.ini";
+    const struct {
+        settings::SettingsError error;
+        std::string sentence;
+    } cases[] = {
+        {{.fault = SettingsFault::unreadable, .file = ini}, "Fiche28110.ini: bestand kan niet gelezen worden"},
+        {{.fault = SettingsFault::too_large, .file = ini},
+         "Fiche28110.ini: bestand is te groot voor een instellingenbestand"},
+        {{.fault = SettingsFault::incomplete_section, .line = 1, .text = "[LOGLEVEL", .file = ini},
+         "Fiche28110.ini: regel 1: onvolledige sectienaam \"[LOGLEVEL\""},
+        {{.fault = SettingsFault::section_twice, .line = 4, .section = "X"}, "regel 4: sectie [X] komt twee keer voor"},
+        {{.fault = SettingsFault::stray_line, .line = 3, .text = "zomaar tekst"},
+         "regel 3: geen sectie, sleutel met waarde of commentaar: \"zomaar tekst\""},
+        {{.fault = SettingsFault::key_before_section, .line = 1, .text = "level"},
+         "regel 1: sleutel \"level\" staat voor de eerste sectie"},
+        {{.fault = SettingsFault::key_twice, .line = 3, .text = "LEVEL", .section = "LOGLEVEL"},
+         "regel 3: sleutel \"LEVEL\" komt twee keer voor in sectie [LOGLEVEL]"},
+        {{.fault = SettingsFault::no_section, .file = ini}, "Fiche28110.ini: sectie [LOGLEVEL] ontbreekt"},
+        {{.fault = SettingsFault::no_key}, "sleutel level ontbreekt in sectie [LOGLEVEL]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(settings::to_dutch(c.error), c.sentence);
 
 }
 

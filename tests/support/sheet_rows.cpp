@@ -2,6 +2,18 @@
 
 #include <optional>
 
+#include "xlsx/messages.h"
+
+namespace xlsx {
+
+std::ostream& operator<<(std::ostream& out, const Error& error) {
+    return out << (error ? message::to_dutch(error) : "(no error)");
+}
+
+void PrintTo(const Error& error, std::ostream* out) { *out << error; }
+
+}  // namespace xlsx
+
 namespace fixture {
 
 SheetEnd stream_rows(const std::filesystem::path& path, std::size_t index,

@@ -4,16 +4,22 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
-#include <string>
+#include <ostream>
 
 #include "xlsx/workbook.h"
+
+namespace xlsx {
+// Errors in failure messages as the user would read them.
+std::ostream& operator<<(std::ostream& out, const Error& error);
+void PrintTo(const Error& error, std::ostream* out);
+}  // namespace xlsx
 
 namespace fixture {
 
 struct SheetEnd {
     bool opened = false;          // the workbook opened
     std::size_t sheet_count = 0;  // of the opened workbook
-    std::string error;            // of opening, of the sheet or of a row; empty when all were read
+    xlsx::Error error;            // of opening, of the sheet or of a row; none when all were read
 };
 
 // Opens the workbook at `path` and hands every row of sheet `index` to `visit`.

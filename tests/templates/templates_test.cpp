@@ -45,7 +45,7 @@ struct Sheet {
 Sheet read_sheet(const fs::path& path, std::size_t index, std::size_t* sheet_count = nullptr) {
     Sheet sheet;
     const fixture::SheetEnd end = fixture::stream_rows(path, index, [&](const xlsx::Row& row) { sheet.rows.push_back(row); });
-    EXPECT_EQ(end.error, "");
+    EXPECT_EQ(end.error, xlsx::Error{});
     if (sheet_count) *sheet_count = end.sheet_count;
     return sheet;
 }
@@ -89,7 +89,7 @@ TEST_F(TemplatesTest, EmptyInputTemplateLabelsTheCellsTheToolReadsAndHoldsNoFich
 
     // Fiche sheet: the identifiers of row 2 in the order the tool reads the columns, and
     // nothing below the three header rows.
-    std::string error;
+    xlsx::Error error;
     auto workbook = xlsx::Workbook::open(path, error);
     ASSERT_TRUE(workbook) << error;
     const Sheet fiches = read_sheet(path, 1);
@@ -100,7 +100,7 @@ TEST_F(TemplatesTest, EmptyInputTemplateLabelsTheCellsTheToolReadsAndHoldsNoFich
     ASSERT_TRUE(rows) << error;
     input::FicheRow row;
     EXPECT_FALSE(rows->next(row)) << "row " << row.rijnr;
-    EXPECT_EQ(rows->error(), "");
+    EXPECT_EQ(rows->error(), xlsx::Error{});
 }
 
 TEST_F(TemplatesTest, FilledTemplateConvertsWithTheShippedPrintTemplate) {

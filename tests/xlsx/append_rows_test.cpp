@@ -128,7 +128,7 @@ protected:
     // Opens `template_path`, appends `rows`, saves to out.xlsx and gives the new first sheet.
     std::string append_and_save(const fs::path& template_path, const std::vector<std::vector<CellValue>>& rows,
                                 const std::string& sheet_part = "xl/worksheets/sheet1.xml") {
-        std::string error;
+        xlsx::Error error;
         auto appender = RowAppender::open(template_path, folder, error);
         EXPECT_TRUE(appender.has_value()) << error;
         if (!appender) return {};
@@ -192,7 +192,7 @@ TEST_F(AppendRows, NewRowsGoBelowTheHeaderAndEveryOtherEntryIsCopiedAsStored) {
     std::vector<std::pair<std::uint32_t, std::vector<xlsx::Cell>>> rows;
     const fixture::SheetEnd end =
         fixture::stream_rows(folder / "out.xlsx", 0, [&rows](const xlsx::Row& row) { rows.emplace_back(row.number, row.cells); });
-    EXPECT_EQ(end.error, "");
+    EXPECT_EQ(end.error, xlsx::Error{});
     ASSERT_EQ(end.sheet_count, 2u);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].first, 1u);
@@ -211,7 +211,7 @@ TEST_F(AppendRows, NewRowsGoBelowTheHeaderAndEveryOtherEntryIsCopiedAsStored) {
     EXPECT_EQ(rows[2].second[0].value, CellValue{std::int64_t{-17}});
     EXPECT_EQ(rows[2].second[1].value, CellValue{0.1});
     std::vector<xlsx::Row> notes;
-    EXPECT_EQ(fixture::stream_rows(folder / "out.xlsx", 1, [&notes](const xlsx::Row& row) { notes.push_back(row); }).error, "");
+    EXPECT_EQ(fixture::stream_rows(folder / "out.xlsx", 1, [&notes](const xlsx::Row& row) { notes.push_back(row); }).error, xlsx::Error{});
     ASSERT_FALSE(notes.empty());
     EXPECT_EQ(notes[0].number, 4u);
     EXPECT_EQ(notes[0].cells.at(0).value, CellValue{42.5});
@@ -222,7 +222,7 @@ TEST_F(AppendRows, NewRowsGoBelowTheHeaderAndEveryOtherEntryIsCopiedAsStored) {
 TEST_F(AppendRows, WithoutRowsTheCopyHoldsTheTemplateUnchanged) {
     const fs::path template_path = folder / "28110_GEN_PRINT.xlsx";
     write_styled_template(template_path);
-    std::string error;
+    xlsx::Error error;
     {
         auto appender = RowAppender::open(template_path, folder, error);
         ASSERT_TRUE(appender) << error;
@@ -368,46 +368,61 @@ TEST_F(AppendRows, Utf16SheetIsWrittenBackAsUtf8) {
 
 TEST_F(AppendRows, DamagedTemplatesAreRefusedWithAReason) {
     const std::string ws = xml_decl + "<worksheet xmlns=\"" + main_ns + "\">";
+    using xlsx::Damage;
+    using xlsx::ErrorKind;
+    std::string nested;
+    for (int i = 0; i < 300; ++i) nested += "<a>";
     struct Case {
         const char* what;
         std::string sheet;
+        ErrorKind kind;
+        Damage damage;
     };
     const std::vector<Case> cases = {
-        {"DOCTYPE", R"(<?xml version="1.0"?><!DOCTYPE worksheet [<!ENTITY a "aaaa">]><worksheet><sheetData/></worksheet>)"},
-        {"no sheetData", ws + "</worksheet>"},
-        {"rows not ascending", ws + "<sheetData><row r=\"3\"/><row r=\"2\"/></sheetData></worksheet>"},
-        {"row number beyond the sheet", ws + "<sheetData><row r=\"1048577\"/></sheetData></worksheet>"},
-        {"not well-formed", ws + "<sheetData><row></sheetData></worksheet>"},
-        {"another encoding", R"(<?xml version="1.0" encoding="ISO-8859-1"?><worksheet><sheetData/></worksheet>)"},
-        {"broken UTF-16", std::string("\xFF\xFE<\0\x00\xDC", 6)},
+        {"DOCTYPE", R"(<?xml version="1.0"?><!DOCTYPE worksheet [<!ENTITY a "aaaa">]><worksheet><sheetData/></worksheet>)",
+         ErrorKind::template_damaged, Damage::doctype},
+        {"no sheetData", ws + "</worksheet>", ErrorKind::template_damaged, Damage::no_sheet_data},
+        {"rows not ascending", ws + "<sheetData><row r=\"3\"/><row r=\"2\"/></sheetData></worksheet>",
+         ErrorKind::template_damaged, Damage::rows_not_ascending},
+        {"row number beyond the sheet", ws + "<sheetData><row r=\"1048577\"/></sheetData></worksheet>",
+         ErrorKind::template_damaged, Damage::bad_row_number},
+        {"not well-formed", ws + "<sheetData><row></sheetData></worksheet>", ErrorKind::template_damaged,
+         Damage::not_xml},
+        {"too deeply nested", ws + nested + "</worksheet>", ErrorKind::template_damaged, Damage::too_deep},
+        {"first sheet no worksheet", xml_decl + "<chartsheet xmlns=\"" + main_ns + "\"/>", ErrorKind::template_damaged,
+         Damage::not_a_worksheet},
+        {"sheetData twice", ws + "<sheetData/><sheetData/></worksheet>", ErrorKind::template_damaged,
+         Damage::sheet_data_twice},
+        {"another encoding", R"(<?xml version="1.0" encoding="ISO-8859-1"?><worksheet><sheetData/></worksheet>)",
+         ErrorKind::template_encoding, Damage::none},
+        {"broken UTF-16", std::string("\xFF\xFE<\0\x00\xDC", 6), ErrorKind::template_damaged, Damage::bad_utf16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string error;
+        xlsx::Error error;
         EXPECT_FALSE(RowAppender::open(raw_template(c.sheet), folder, error));
-        EXPECT_NE(error.find("printsjabloon"), std::string::npos) << error;
+        EXPECT_EQ(error.kind, c.kind) << error;
+        EXPECT_EQ(error.damage, c.damage) << error;
     }
 
-    std::string error;
+    xlsx::Error error;
     EXPECT_FALSE(RowAppender::open(folder / "ontbreekt.xlsx", folder, error));
-    EXPECT_EQ(error, "Het bestand \"ontbreekt.xlsx\" kan niet geopend worden.");
+    EXPECT_EQ(error, (xlsx::Error{.kind = ErrorKind::cannot_open, .file = folder / "ontbreekt.xlsx"}));
     fixture::write_file(folder / "tekst.xlsx", "dit is geen zip");
-    error.clear();
     EXPECT_FALSE(RowAppender::open(folder / "tekst.xlsx", folder, error));
-    EXPECT_NE(error.find("geen geldig Excel-bestand"), std::string::npos) << error;
+    EXPECT_EQ(error.kind, ErrorKind::not_a_zip) << error;
 
     fixture::Entries no_sheet_part = fixture::workbook_parts({""});
     no_sheet_part.erase(no_sheet_part.begin());
     fixture::write_zip(folder / "leeg.xlsx", no_sheet_part);
-    error.clear();
     EXPECT_FALSE(RowAppender::open(folder / "leeg.xlsx", folder, error));
-    EXPECT_NE(error.find("xl/worksheets/sheet1.xml"), std::string::npos) << error;
+    EXPECT_EQ(error, (xlsx::Error{.kind = ErrorKind::part_missing, .part = "xl/worksheets/sheet1.xml"}));
 }
 
 TEST_F(AppendRows, AFailedSaveLeavesTheTargetAsItWasAndNoTemporaryFiles) {
     const fs::path template_path = raw_template(xml_decl + "<worksheet xmlns=\"" + main_ns + "\"><sheetData/></worksheet>");
     const std::vector<CellValue> row{std::string("x")};
-    std::string error;
+    xlsx::Error error;
 
     // A folder in the way of the target.
     fs::create_directory(folder / "bezet.xlsx");
@@ -416,7 +431,7 @@ TEST_F(AppendRows, AFailedSaveLeavesTheTargetAsItWasAndNoTemporaryFiles) {
         ASSERT_TRUE(appender) << error;
         ASSERT_TRUE(appender->append(row));
         EXPECT_FALSE(appender->save(folder / "bezet.xlsx", error));
-        EXPECT_EQ(error, "Kan het printbestand niet opslaan: " + (folder / "bezet.xlsx").string());
+        EXPECT_EQ(error, (xlsx::Error{.kind = xlsx::ErrorKind::save_failed, .file = folder / "bezet.xlsx"}));
     }
     EXPECT_TRUE(fs::is_directory(folder / "bezet.xlsx"));
     EXPECT_EQ(folder_listing(folder), (std::vector<std::string>{"28110_GEN_PRINT.xlsx", "bezet.xlsx"}));
@@ -435,9 +450,9 @@ TEST_F(AppendRows, AFailedSaveLeavesTheTargetAsItWasAndNoTemporaryFiles) {
         ASSERT_TRUE(appender) << error;
         ASSERT_TRUE(appender->append(row));
         fs::resize_file(template_path, 10);
-        error.clear();
+        error = {};
         EXPECT_FALSE(appender->save(folder / "vorige.xlsx", error));
-        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.kind, xlsx::ErrorKind::save_failed) << error;
     }
     EXPECT_EQ(fixture::read_file(folder / "vorige.xlsx"), "het printbestand van vorige keer");
     EXPECT_EQ(folder_listing(folder), (std::vector<std::string>{"28110_GEN_PRINT.xlsx", "bezet.xlsx", "vorige.xlsx"}));
@@ -446,13 +461,14 @@ TEST_F(AppendRows, AFailedSaveLeavesTheTargetAsItWasAndNoTemporaryFiles) {
 TEST_F(AppendRows, RowsBeyondTheLastSheetRowAreRefused) {
     const fs::path template_path = raw_template(xml_decl + "<worksheet xmlns=\"" + main_ns +
                                                 "\"><sheetData><row r=\"1048575\"><c><v>1</v></c></row></sheetData></worksheet>");
-    std::string error;
+    xlsx::Error error;
     auto appender = RowAppender::open(template_path, folder, error);
     ASSERT_TRUE(appender) << error;
     const std::vector<CellValue> row{std::int64_t{1}};
     EXPECT_TRUE(appender->append(row));
     EXPECT_FALSE(appender->append(row));
     EXPECT_FALSE(appender->save(folder / "out.xlsx", error));
+    EXPECT_EQ(error.kind, xlsx::ErrorKind::rows_do_not_fit) << error;
     EXPECT_FALSE(fs::exists(folder / "out.xlsx"));
 }
 

@@ -145,7 +145,7 @@ TEST(CellForms, EachStoredFormGivesItsValue) {
     for (std::size_t i = 0; i < forms.size(); ++i)
         sheet += "<row r=\"" + std::to_string(i + 1) + "\">" + replace_at(forms[i].cell, i + 1) + "</row>";
     const SheetRead read = read_sheet(fixture::workbook_parts({sheet}, shared_strings, styles));
-    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.error, xlsx::Error{});
     ASSERT_EQ(read.rows.size(), forms.size());
     for (std::size_t i = 0; i < forms.size(); ++i) {
         SCOPED_TRACE(forms[i].label);
@@ -182,7 +182,7 @@ TEST(CellForms, The1904DateSystem) {
         edit_part(entries, "xl/workbook.xml", "<sheets>",
                   std::string("<workbookPr date1904=\"") + c.flag + "\"/><sheets>");
         const SheetRead read = read_sheet(entries);
-        ASSERT_EQ(read.error, "");
+        ASSERT_EQ(read.error, xlsx::Error{});
         ASSERT_EQ(read.rows.size(), 1u);
         EXPECT_EQ(read.rows[0].cells[0].value, c.serial_0);
         EXPECT_EQ(read.rows[0].cells[1].value, c.serial_44931);
@@ -198,7 +198,7 @@ TEST(CellForms, SharedFormulaDependentsMoveByTheirOffset) {
         R"(<row r="4"><c r="B4"><f t="shared" si="0"/><v>1</v></c></row>)"
         R"(<row r="5"><c r="A5"><f t="shared" ref="A5:A6" si="1">A4-1</f><v>1</v></c></row>)";
     const SheetRead read = read_sheet(fixture::workbook_parts({sheet}));
-    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.error, xlsx::Error{});
     ASSERT_EQ(read.rows.size(), 3u);
     EXPECT_EQ(read.rows[0].cells[0].value, CellValue(std::string("=A1+$A$1+SUM(A:A)+'Mijn blad'!A1")));
     EXPECT_EQ(read.rows[0].cells[1].value, CellValue(std::string("=B1+$A$1+SUM(B:B)+'Mijn blad'!B1")));

@@ -1,13 +1,15 @@
-// Files that cannot be read give a Dutch sentence, never a crash: bad files, damaged or
-// hostile packages, and damaged sheets.
+// Files that cannot be read give an error that says what is wrong and where, never a
+// crash: bad files, damaged or hostile packages, and damaged sheets.
 #include <gtest/gtest.h>
-
 
 #include "tests/xlsx/read_helper.h"
 
 namespace {
 
 using namespace xlsx_test;
+using xlsx::Damage;
+using xlsx::Error;
+using xlsx::ErrorKind;
 
 const std::string billion_laughs =
     R"(<?xml version="1.0"?><!DOCTYPE lolz [<!ENTITY lol "lol">)"
@@ -23,30 +25,27 @@ const std::string billion_laughs =
     R"(]><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
     R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&lol9;</t></is></c></row></sheetData></worksheet>)";
 
-std::string open_file_error(const std::string& bytes) {
-    TempFolder folder;
-    fixture::write_file(folder.file("werkmap.xlsx"), bytes);
-    std::string error;
-    EXPECT_FALSE(xlsx::Workbook::open(folder.file("werkmap.xlsx"), error));
-    return error;
-}
-
 TEST(OpenErrors, FilesThatAreNoWorkbook) {
-    EXPECT_EQ(open_file_error("dit is een tekstbestand"),
-              "Het bestand \"werkmap.xlsx\" is geen geldig Excel-bestand (.xlsx).");
-    EXPECT_EQ(open_file_error(""), "Het bestand \"werkmap.xlsx\" is geen geldig Excel-bestand (.xlsx).");
-    EXPECT_EQ(open_file_error(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0')),
-              "Het bestand is een oud .xls-bestand of is met een wachtwoord beveiligd. "
-              "Sla het op als Excel-werkmap (.xlsx) zonder wachtwoord.");
-
     TempFolder folder;
-    std::string error;
+    const auto error_of = [&folder](const std::string& bytes) {
+        fixture::write_file(folder.file("werkmap.xlsx"), bytes);
+        Error error;
+        EXPECT_FALSE(xlsx::Workbook::open(folder.file("werkmap.xlsx"), error));
+        return error;
+    };
+    const Error not_a_zip{.kind = ErrorKind::not_a_zip, .file = folder.file("werkmap.xlsx")};
+    EXPECT_EQ(error_of("dit is een tekstbestand"), not_a_zip);
+    EXPECT_EQ(error_of(""), not_a_zip);
+    EXPECT_EQ(error_of(std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0')).kind,
+              ErrorKind::old_or_protected);
+
+    Error error;
     EXPECT_FALSE(xlsx::Workbook::open(folder.file("bestaat-niet.xlsx"), error));
-    EXPECT_EQ(error, "Het bestand \"bestaat-niet.xlsx\" kan niet geopend worden.");
+    EXPECT_EQ(error, (Error{.kind = ErrorKind::cannot_open, .file = folder.file("bestaat-niet.xlsx")}));
 }
 
 TEST(OpenErrors, ZipsThatAreNoSpreadsheet) {
-    EXPECT_TRUE(contains(open_error({{"leesmij.txt", "hallo"}}), "geen Excel-werkmap"));
+    EXPECT_EQ(open_error({{"leesmij.txt", "hallo"}}).kind, ErrorKind::not_a_workbook);
     // A word-processing document: the package points to a part that is no workbook.
     const fixture::Entries document = {
         {"_rels/.rels",
@@ -55,7 +54,7 @@ TEST(OpenErrors, ZipsThatAreNoSpreadsheet) {
          "</Relationships>"},
         {"word/document.xml", R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"/>)"},
     };
-    EXPECT_TRUE(contains(open_error(document), "geen Excel-werkmap"));
+    EXPECT_EQ(open_error(document).kind, ErrorKind::not_a_workbook);
 }
 
 // What the central directory and the local header store for an entry, by its offset in
@@ -82,22 +81,23 @@ TEST(OpenErrors, DamagedAndHostilePackages) {
     struct Case {
         const char* label;
         void (*damage)(fixture::Entries&);
-        const char* expected;
+        Error expected;
     };
     const Case cases[] = {
         {"sheet part missing",
          [](fixture::Entries& e) { std::erase_if(e, [](auto& p) { return p.first == "xl/worksheets/sheet1.xml"; }); },
-         "onderdeel \"xl/worksheets/sheet1.xml\" ontbreekt"},
+         {.kind = ErrorKind::part_missing, .part = "xl/worksheets/sheet1.xml"}},
         {"sheet without relationship",
          [](fixture::Entries& e) { edit_part(e, "xl/workbook.xml", "r:id=\"rId1\"", "r:id=\"rId9\""); },
-         "noemt een werkblad dat niet bestaat"},
+         xlsx::damaged_part("xl/workbook.xml", Damage::unknown_sheet)},
         {"styles not XML", [](fixture::Entries& e) { set_part(e, "xl/styles.xml", "<styleSheet><cellXfs>"); },
-         "onderdeel \"xl/styles.xml\" is geen geldige XML"},
+         {.kind = ErrorKind::part_damaged, .damage = Damage::not_xml, .part = "xl/styles.xml", .row = 1, .column = 22}},
         {"DOCTYPE in the workbook part",
          [](fixture::Entries& e) { edit_part(e, "xl/workbook.xml", "<workbook", "<!DOCTYPE workbook><workbook"); },
-         "DOCTYPE"},
+         xlsx::damaged_part("xl/workbook.xml", Damage::doctype)},
         {"billion laughs as shared strings",
-         [](fixture::Entries& e) { set_part(e, "xl/sharedStrings.xml", billion_laughs); }, "DOCTYPE"},
+         [](fixture::Entries& e) { set_part(e, "xl/sharedStrings.xml", billion_laughs); },
+         xlsx::damaged_part("xl/sharedStrings.xml", Damage::doctype)},
         {"too deeply nested styles",
          [](fixture::Entries& e) {
              std::string nested;
@@ -105,26 +105,24 @@ TEST(OpenErrors, DamagedAndHostilePackages) {
              for (int i = 0; i < 300; ++i) nested += "</a>";
              set_part(e, "xl/styles.xml", "<styleSheet>" + nested + "</styleSheet>");
          },
-         "te diep genest"},
+         xlsx::damaged_part("xl/styles.xml", Damage::too_deep)},
         {"styles inflating past 64 MiB",
          [](fixture::Entries& e) {
              set_part(e, "xl/styles.xml", "<styleSheet>" + std::string(65 * 1024 * 1024, ' ') + "</styleSheet>");
          },
-         "onderdeel \"xl/styles.xml\" is uitgepakt groter dan 64 MiB"},
+         {.kind = ErrorKind::part_too_large, .part = "xl/styles.xml", .count = 64 * 1024 * 1024}},
         {"shared strings bomb",
          [](fixture::Entries& e) {
              set_part(e, "xl/sharedStrings.xml", "<sst><si><t>" + std::string(8 * 1024 * 1024, 'a') + "</t></si></sst>");
          },
-         "onderdeel \"xl/sharedStrings.xml\" pakt onredelijk groot uit"},
+         {.kind = ErrorKind::part_inflates_suspiciously, .part = "xl/sharedStrings.xml"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         fixture::Entries entries = fixture::workbook_parts({R"(<row r="1"><c r="A1"><v>1</v></c></row>)"},
                                                            shared_strings_part({"<t>a</t>"}), styles_part({}, {0}));
         c.damage(entries);
-        const std::string error = open_error(entries);
-        EXPECT_TRUE(contains(error, c.expected));
-        EXPECT_TRUE(contains(error, "Het Excel-bestand is"));
+        EXPECT_EQ(open_error(entries), c.expected);
     }
 }
 
@@ -132,9 +130,9 @@ TEST(OpenErrors, CrcMismatch) {
     TempFolder folder;
     fixture::write_zip(folder.file("w.xlsx"), fixture::workbook_parts({""}, {}, styles_part({}, {0})));
     fixture::write_file(folder.file("w.xlsx"), with_bad_crc(fixture::read_file(folder.file("w.xlsx")), "xl/styles.xml"));
-    std::string error;
+    Error error;
     EXPECT_FALSE(xlsx::Workbook::open(folder.file("w.xlsx"), error));
-    EXPECT_EQ(error, "Het Excel-bestand is beschadigd: onderdeel \"xl/styles.xml\" klopt niet met zijn controlegetal.");
+    EXPECT_EQ(error, xlsx::damaged_part("xl/styles.xml", Damage::crc_mismatch));
 }
 
 // A worksheet is inflated by our own reader, which checks its end as libzip checks the others.
@@ -143,14 +141,14 @@ TEST(SheetErrors, WorksheetWhoseCrcOrSizeDoesNotMatch) {
     for (int r = 1; r <= 3000; ++r) rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" + std::to_string(r * 7) + "</v></c></row>";
     const fixture::Entries entries = fixture::workbook_parts({rows}, {}, styles_part({}, {0}));
     EXPECT_EQ(read_sheet(entries).rows.size(), 3000u);
-    for (const auto& [field, what] : {std::pair{Field::crc, "klopt niet met zijn controlegetal"},
-                                      std::pair{Field::size, "kan niet gelezen worden"}}) {
-        SCOPED_TRACE(what);
+    for (const auto& [field, damage] : {std::pair{Field::crc, Damage::crc_mismatch},
+                                        std::pair{Field::size, Damage::unreadable}}) {
+        SCOPED_TRACE(static_cast<int>(damage));
         TempFolder folder;
         fixture::write_zip(folder.file("w.xlsx"), entries);
         fixture::write_file(folder.file("w.xlsx"),
                             with_bad_crc(fixture::read_file(folder.file("w.xlsx")), "xl/worksheets/sheet1.xml", field));
-        std::string error;
+        Error error;
         const auto workbook = xlsx::Workbook::open(folder.file("w.xlsx"), error);
         ASSERT_TRUE(workbook) << error;
         auto stream = workbook->stream_sheet(0, error);
@@ -158,43 +156,49 @@ TEST(SheetErrors, WorksheetWhoseCrcOrSizeDoesNotMatch) {
         xlsx::Row row;
         while (stream->next(row)) {
         }
-        EXPECT_EQ(stream->error(),
-                  std::string("Het Excel-bestand is beschadigd: onderdeel \"xl/worksheets/sheet1.xml\" ") + what + ".");
+        EXPECT_EQ(stream->error(), xlsx::damaged_part("xl/worksheets/sheet1.xml", damage));
     }
 }
 
 TEST(SheetErrors, DamagedSheetsStopTheStreamWithTheCell) {
+    // The damage in sheet 1 at this row and column (0: the row as a whole), with what the
+    // part wrote there and what it was held against.
+    const auto at = [](Damage damage, std::uint32_t row, std::uint32_t column, std::string detail = {},
+                       std::uint64_t count = 0) {
+        return Error{.kind = ErrorKind::sheet_damaged, .damage = damage, .row = row, .column = column,
+                     .detail = std::move(detail), .count = count};
+    };
     struct Case {
         const char* label;
         std::string sheet;
         std::size_t rows_before;
-        const char* expected;
+        Error expected;
         bool cut_off = false;  // the part ends without closing sheetData and worksheet
     };
     const Case cases[] = {
         {"shared string index past the table", R"(<row r="1"><c r="A1" t="s"><v>2</v></c></row>)", 0,
-         "werkblad 1, cel A1: verwijst naar gedeelde tekst 2, die niet bestaat (de werkmap heeft er 2)"},
+         at(Damage::unknown_shared_string, 1, 1, "2", 2)},
         {"shared string index not a number", R"(<row r="1"><c r="B1" t="s"><v>-1</v></c></row>)", 0,
-         "cel B1: verwijst naar gedeelde tekst -1"},
+         at(Damage::unknown_shared_string, 1, 2, "-1", 2)},
         {"style index past the formats", R"(<row r="1"><c r="A1"/><c r="C1" s="7"><v>1</v></c></row>)", 0,
-         "werkblad 1, cel C1: verwijst naar opmaak 7, die niet bestaat (de werkmap heeft er 2)"},
+         at(Damage::unknown_style, 1, 3, "7", 2)},
         {"rows going down",
          R"(<row r="5"><c r="A5"><v>1</v></c></row><row r="3"><c r="A3"><v>1</v></c></row>)", 1,
-         "werkblad 1, rij 3: de rijnummers lopen niet op (rij 3 na rij 5)"},
+         at(Damage::rows_not_ascending, 3, 0, "", 5)},
         {"the same row twice", R"(<row r="2"><c r="A2"/></row><row r="2"><c r="B2"/></row>)", 1,
-         "de rijnummers lopen niet op"},
-        {"a row past the sheet", R"(<row r="1048577"><c r="A1"/></row>)", 0, "werkblad 1: ongeldig rijnummer \"1048577\""},
-        {"a column past XFD", R"(<row r="1"><c r="XFE1"/></row>)", 0, "werkblad 1, rij 1: ongeldige celverwijzing \"XFE1\""},
-        {"a cell of another row", R"(<row r="2"><c r="A3"/></row>)", 0, "werkblad 1, rij 2: bevat cel A3, die niet in deze rij hoort"},
-        {"a number that is none", R"(<row r="1"><c r="A1"><v>12abc</v></c></row>)", 0, "ongeldig getal \"12abc\""},
-        {"a number past double", R"(<row r="1"><c r="A1"><v>1e400</v></c></row>)", 0, "ongeldig getal"},
+         at(Damage::rows_not_ascending, 2, 0, "", 2)},
+        {"a row past the sheet", R"(<row r="1048577"><c r="A1"/></row>)", 0, at(Damage::bad_row_number, 0, 0, "1048577")},
+        {"a column past XFD", R"(<row r="1"><c r="XFE1"/></row>)", 0, at(Damage::bad_cell_reference, 1, 0, "XFE1")},
+        {"a cell of another row", R"(<row r="2"><c r="A3"/></row>)", 0, at(Damage::cell_of_other_row, 2, 0, "A3")},
+        {"a number that is none", R"(<row r="1"><c r="A1"><v>12abc</v></c></row>)", 0, at(Damage::bad_number, 1, 1, "12abc")},
+        {"a number past double", R"(<row r="1"><c r="A1"><v>1e400</v></c></row>)", 0, at(Damage::bad_number, 1, 1, "1e400")},
         {"a truth value that is none", R"(<row r="1"><c r="A1" t="b"><v>2</v></c></row>)", 0,
-         "ongeldige waarheidswaarde"},
+         at(Damage::bad_boolean, 1, 1, "2")},
         {"an ISO date that does not exist", R"(<row r="1"><c r="A1" t="d"><v>2023-02-30</v></c></row>)", 0,
-         "ongeldige datum \"2023-02-30\""},
-        {"an unknown cell type", R"(<row r="1"><c r="A1" t="x"><v>1</v></c></row>)", 0, "onbekend celtype"},
+         at(Damage::bad_date, 1, 1, "2023-02-30")},
+        {"an unknown cell type", R"(<row r="1"><c r="A1" t="x"><v>1</v></c></row>)", 0, at(Damage::unknown_cell_type, 1, 1)},
         {"a sheet cut off", R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="2"><c r="A2"><v>1</v>)", 1,
-         "onderdeel \"xl/worksheets/sheet1.xml\" is geen geldige XML", true},
+         xlsx::damaged_part("xl/worksheets/sheet1.xml", Damage::not_xml), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -205,8 +209,9 @@ TEST(SheetErrors, DamagedSheetsStopTheStreamWithTheCell) {
         const SheetRead read = read_sheet(entries);
         EXPECT_TRUE(read.opened);
         EXPECT_EQ(read.rows.size(), c.rows_before);
-        EXPECT_TRUE(contains(read.error, c.expected));
-        EXPECT_TRUE(contains(read.error, "Het Excel-bestand is beschadigd: "));
+        Error error = read.error;
+        if (c.cut_off) error.row = error.column = 0;  // where expat stopped is its business
+        EXPECT_EQ(error, c.expected);
     }
 }
 
@@ -215,11 +220,11 @@ TEST(SheetErrors, BillionLaughsSheetIsRefusedAtOnce) {
     set_part(entries, "xl/worksheets/sheet1.xml", billion_laughs);
     const SheetRead read = read_sheet(entries);
     EXPECT_TRUE(read.rows.empty());
-    EXPECT_TRUE(contains(read.error, "onderdeel \"xl/worksheets/sheet1.xml\" bevat een DOCTYPE"));
+    EXPECT_EQ(read.error, xlsx::damaged_part("xl/worksheets/sheet1.xml", Damage::doctype));
 }
 
 // Every truncation and a spread of single-byte changes of a sheet that uses most
-// features: each read ends with rows or with an error text, never a crash (run it under
+// features: each read ends with rows or with a damaged part or sheet, never a crash (run it under
 // the sanitizers to see the difference).
 TEST(SheetErrors, MangledSheetsEndInRowsOrAnError) {
     const std::string sheet =
@@ -241,8 +246,10 @@ TEST(SheetErrors, MangledSheetsEndInRowsOrAnError) {
             set_part(mangled, "xl/worksheets/sheet1.xml", content);
             const SheetRead read = read_sheet(mangled);
             ASSERT_TRUE(read.opened);
-            if (!read.error.empty()) ++failures;
-            ASSERT_TRUE(read.error.empty() || read.error.rfind("Het Excel-bestand is", 0) == 0) << read.error;
+            if (read.error) ++failures;
+            const ErrorKind kind = read.error.kind;
+            ASSERT_TRUE(kind == ErrorKind::none || kind == ErrorKind::part_damaged || kind == ErrorKind::sheet_damaged)
+                << read.error;
         }
     }
     EXPECT_GT(failures, original.size() / 3);  // every truncation at least is damaged

@@ -53,7 +53,7 @@ std::string letters(std::size_t count) {
 }
 
 // Streams the first sheet through, keeping no row; the error it ends with.
-std::string stream_error(const fixture::Entries& entries) {
+xlsx::Error stream_error(const fixture::Entries& entries) {
     TempFolder folder;
     fixture::write_zip(folder.file("w.xlsx"), entries);
     return fixture::stream_rows(folder.file("w.xlsx"), 0, [](const xlsx::Row&) {}).error;
@@ -70,7 +70,7 @@ std::string shared_string_cells(std::uint32_t row, std::size_t count) {
 void expect_opens(const fixture::Entries& entries, std::size_t sheets) {
     TempFolder folder;
     fixture::write_zip(folder.file("w.xlsx"), entries);
-    std::string error;
+    xlsx::Error error;
     const std::optional<xlsx::Workbook> workbook = xlsx::Workbook::open(folder.file("w.xlsx"), error);
     ASSERT_TRUE(workbook) << error;
     EXPECT_EQ(workbook->sheet_count(), sheets);
@@ -87,19 +87,19 @@ TEST(PackageCaps, OneMoreIsRefusedNamingThePart) {
     const struct {
         const char* what;
         std::function<fixture::Entries()> make;
-        const char* says;
+        xlsx::Error refusal;
     } cases[] = {
         {"sheets", [] { return many_sheets(xlsx::limits::sheet_count + 1, 2); },
-         "onderdeel \"xl/workbook.xml\" noemt te veel werkbladen"},
+         xlsx::damaged_part("xl/workbook.xml", xlsx::Damage::too_many_sheets)},
         {"relationships", [] { return many_sheets(1, xlsx::limits::relationships_per_part + 1); },
-         "onderdeel \"xl/_rels/workbook.xml.rels\" bevat te veel relaties"},
+         xlsx::damaged_part("xl/_rels/workbook.xml.rels", xlsx::Damage::too_many_relationships)},
         {"cell formats",
          [] {
              return fixture::workbook_parts(
                  {""}, {}, "<styleSheet><cellXfs>" + numbered("<xf numFmtId=\"", "\"/>", xlsx::limits::cell_formats + 1) +
                            "</cellXfs></styleSheet>");
          },
-         "onderdeel \"xl/styles.xml\" bevat te veel celopmaken"},
+         xlsx::damaged_part("xl/styles.xml", xlsx::Damage::too_many_cell_formats)},
         {"number formats",
          [] {
              return fixture::workbook_parts(
@@ -108,11 +108,11 @@ TEST(PackageCaps, OneMoreIsRefusedNamingThePart) {
                      numbered(R"(<numFmt formatCode="0" numFmtId=")", R"("/>)", xlsx::limits::number_formats + 1) +
                      "</numFmts></styleSheet>");
          },
-         "onderdeel \"xl/styles.xml\" bevat te veel getalnotaties"},
+         xlsx::damaged_part("xl/styles.xml", xlsx::Damage::too_many_number_formats)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_TRUE(contains(open_error(c.make()), c.says));
+        EXPECT_EQ(open_error(c.make()), c.refusal);
     }
 }
 
@@ -137,24 +137,26 @@ TEST(SheetCaps, MultipliedTextStopsTheSheet) {
         const char* what;
         std::string sheet;
         std::string strings;
-        const char* says;
+        xlsx::Damage damage;
     } cases[] = {
         {"a row of copies of a long shared string", shared_string_cells(1, cells_per_row + 1), long_string,
-         "de rij bevat te veel tekst"},
-        {"a sheet of such rows", full_rows, long_string, "het werkblad bevat te veel tekst"},
-        {"too many shared formulas", formulas, "", "bevat te veel gedeelde formules"},
-        {"too much shared formula text", masters, "", "bevat te veel tekst in gedeelde formules"},
+         xlsx::Damage::row_text_too_large},
+        {"a sheet of such rows", full_rows, long_string, xlsx::Damage::sheet_text_too_large},
+        {"too many shared formulas", formulas, "", xlsx::Damage::too_many_shared_formulas},
+        {"too much shared formula text", masters, "", xlsx::Damage::too_much_formula_text},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_TRUE(contains(stream_error(fixture::workbook_parts({c.sheet}, c.strings)), c.says));
+        const xlsx::Error error = stream_error(fixture::workbook_parts({c.sheet}, c.strings));
+        EXPECT_EQ(error.kind, xlsx::ErrorKind::sheet_damaged) << error;
+        EXPECT_EQ(error.damage, c.damage) << error;
     }
 }
 
 TEST(SheetCaps, ASharedStringIsNoLongerThanACellsText) {
     const std::string strings = shared_strings_part({"<t>" + letters(xlsx::limits::cell_text_bytes + 1) + "</t>"});
-    EXPECT_TRUE(contains(open_error(fixture::workbook_parts({""}, strings)),
-                         "onderdeel \"xl/sharedStrings.xml\" bevat een te lange tekst"));
+    EXPECT_EQ(open_error(fixture::workbook_parts({""}, strings)),
+              xlsx::damaged_part("xl/sharedStrings.xml", xlsx::Damage::text_too_long));
 }
 
 }  // namespace

@@ -56,21 +56,16 @@ SheetRead read_sheet(const fixture::Entries& entries, std::size_t index) {
     return result;
 }
 
-std::string open_error(const fixture::Entries& entries) {
+xlsx::Error open_error(const fixture::Entries& entries) {
     TempFolder folder;
     const auto path = folder.file("werkmap.xlsx");
     fixture::write_zip(path, entries);
-    std::string error;
+    xlsx::Error error;
     const auto workbook = xlsx::Workbook::open(path, error);
     if (workbook) {
-        EXPECT_TRUE(error.empty());
+        EXPECT_EQ(error, xlsx::Error{});
     }
-    return workbook ? std::string() : error;
-}
-
-testing::AssertionResult contains(const std::string& text, const std::string& part) {
-    if (text.find(part) != std::string::npos) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "\"" << text << "\" does not hold \"" << part << "\"";
+    return workbook ? xlsx::Error{} : error;
 }
 
 std::string shared_strings_part(const std::vector<std::string>& items) {

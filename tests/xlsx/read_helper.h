@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/sheet_rows.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 #include "xlsx/workbook.h"
@@ -31,18 +32,15 @@ const std::string& part(const fixture::Entries& entries, const std::string& name
 
 struct SheetRead {
     bool opened = false;
-    std::string error;  // of opening, streaming or reading
+    xlsx::Error error;  // of opening, streaming or reading
     std::vector<xlsx::Row> rows;
 };
 
 // Writes `entries` as a package, opens it and reads all rows of sheet `index`.
 SheetRead read_sheet(const fixture::Entries& entries, std::size_t index = 0);
 
-// The error of opening the package made of `entries` (empty when it opened).
-std::string open_error(const fixture::Entries& entries);
-
-// Passes when `text` holds `part`; the failure shows both.
-testing::AssertionResult contains(const std::string& text, const std::string& part);
+// The error of opening the package made of `entries` (none when it opened).
+xlsx::Error open_error(const fixture::Entries& entries);
 
 // A shared-string part holding these <si> items (inner XML each).
 std::string shared_strings_part(const std::vector<std::string>& items);

@@ -39,7 +39,7 @@ TEST(SheetLayout, RowAndColumnNumbersWithAndWithoutReferences) {
         R"(<row><c r="B9"><v>5</v></c></row>)"                          // number from its cell
         R"(<row r="12"><c r="AB12" s="1"/></row>)";                     // a styled empty cell counts
     const SheetRead read = read_sheet(fixture::workbook_parts({sheet}, {}, styles_part({}, {0, 0})));
-    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.error, xlsx::Error{});
     const Rows expected = {
         {1, {{1, integer(1)}, {2, integer(2)}}},
         {3, {{3, integer(3)}, {4, integer(4)}}},
@@ -56,7 +56,7 @@ TEST(SheetLayout, RowBuffersAreReusedWithoutLeakingOldCells) {
     fixture::Entries entries = fixture::workbook_parts({sheet});
     TempFolder folder;
     fixture::write_zip(folder.file("w.xlsx"), entries);
-    std::string error;
+    xlsx::Error error;
     auto workbook = xlsx::Workbook::open(folder.file("w.xlsx"), error);
     ASSERT_TRUE(workbook) << error;
     auto stream = workbook->stream_sheet(0, error);
@@ -67,7 +67,7 @@ TEST(SheetLayout, RowBuffersAreReusedWithoutLeakingOldCells) {
     ASSERT_TRUE(stream->next(row));
     EXPECT_EQ(plain({row}), (Rows{{2, {{1, integer(7)}}}}));
     EXPECT_FALSE(stream->next(row));
-    EXPECT_EQ(stream->error(), "");
+    EXPECT_EQ(stream->error(), xlsx::Error{});
     EXPECT_FALSE(stream->next(row));
 }
 
@@ -82,7 +82,7 @@ TEST(SheetLayout, PrefixedElementNames) {
     set_part(entries, "xl/sharedStrings.xml",
              "<x:sst xmlns:x=\"" + main_ns + "\"><x:si><x:r><x:t>ge</x:t></x:r><x:r><x:t>deeld</x:t></x:r></x:si></x:sst>");
     const SheetRead read = read_sheet(entries);
-    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.error, xlsx::Error{});
     EXPECT_EQ(plain(read.rows), (Rows{{2, {{1, text("gedeeld")}, {2, text("=A2")}}}}));
 }
 
@@ -99,7 +99,7 @@ TEST(SheetLayout, StrictNamespaces) {
         }
     }
     const SheetRead read = read_sheet(entries);
-    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.error, xlsx::Error{});
     EXPECT_EQ(plain(read.rows),
               (Rows{{1, {{1, text("strikt")}, {2, CellValue(xlsx::DateTime{2023, 1, 5, 0, 0, 0, 0, true})}}}}));
 }
@@ -122,7 +122,7 @@ TEST(SheetLayout, Utf16AndBomParts) {
                               u"</sheetData></worksheet>"));
     edit_part(entries, "xl/workbook.xml", "<?xml", "\xEF\xBB\xBF<?xml");
     const SheetRead read = read_sheet(entries);
-    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.error, xlsx::Error{});
     EXPECT_EQ(plain(read.rows), (Rows{{1, {{1, text("Lo\xC3\xAF" "c \xE2\x82\xAC")}}}}));
 }
 
@@ -133,7 +133,7 @@ TEST(SheetLayout, TextIsKeptExactly) {
         R"(<c r="C1" t="inlineStr"><is><t>a&#10;b&amp;&lt;c&gt;</t></is></c>)"
         "<c r=\"D1\" t=\"inlineStr\"><is><t>regel 1\r\nregel 2</t></is></c></row>";
     const SheetRead read = read_sheet(fixture::workbook_parts({sheet}));
-    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.error, xlsx::Error{});
     EXPECT_EQ(plain(read.rows), (Rows{{1,
                                        {{1, text("  twee spaties  ")},
                                         {2, text("\ttab")},
@@ -156,7 +156,7 @@ TEST(SheetLayout, SheetOrderComesFromTheWorkbookNotThePartNames) {
 
     TempFolder folder;
     fixture::write_zip(folder.file("w.xlsx"), entries);
-    std::string error;
+    xlsx::Error error;
     auto workbook = xlsx::Workbook::open(folder.file("w.xlsx"), error);
     ASSERT_TRUE(workbook) << error;
     ASSERT_EQ(workbook->sheet_count(), 2u);
@@ -177,7 +177,7 @@ TEST(SheetLayout, PartsAreFoundThroughRelationshipsWhereverTheyAre) {
         if (name == "boek/_rels/workbook.xml.rels") name = "boek/_rels/werkmap.xml.rels";
     }
     const SheetRead read = read_sheet(entries);
-    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.error, xlsx::Error{});
     EXPECT_EQ(plain(read.rows), (Rows{{1, {{1, text("elders")}}}}));
 }
 
@@ -185,7 +185,7 @@ TEST(SheetLayout, WithoutPackageRelationshipsTheUsualWorkbookPartIsTaken) {
     fixture::Entries entries = fixture::workbook_parts({R"(<row r="1"><c r="A1"><v>1</v></c></row>)"});
     std::erase_if(entries, [](const auto& entry) { return entry.first == "_rels/.rels"; });
     const SheetRead read = read_sheet(entries);
-    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.error, xlsx::Error{});
     EXPECT_EQ(read.rows.size(), 1u);
 }
 
@@ -205,7 +205,7 @@ TEST(SheetLayout, LargeSheetStreamsEveryRowAndCanBeReadAgain) {
         fixture::workbook_parts({sheet}, shared_strings_part({"<t>nul</t>", "<t>een</t>", "<t>twee</t>"}));
     TempFolder folder;
     fixture::write_zip(folder.file("groot.xlsx"), entries);
-    std::string error;
+    xlsx::Error error;
     auto workbook = xlsx::Workbook::open(folder.file("groot.xlsx"), error);
     ASSERT_TRUE(workbook) << error;
     const char* names[] = {"nul", "een", "twee"};
@@ -225,7 +225,7 @@ TEST(SheetLayout, LargeSheetStreamsEveryRowAndCanBeReadAgain) {
         EXPECT_EQ(seen, count);
         EXPECT_EQ(plain({row}), (Rows{{1048576, {{16384, integer(-1)}}}}));
         EXPECT_FALSE(stream->next(row));
-        EXPECT_EQ(stream->error(), "");
+        EXPECT_EQ(stream->error(), xlsx::Error{});
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/xlsx/read_helper.h"
+#include "xlsx/messages.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ fixture::Entries sheet_with_body(const std::string& root_attributes, const std::
 }
 
 std::string describe(const SheetRead& read) {
-    std::string text = read.error + " |";
+    std::string text = xlsx::message::to_dutch(read.error) + " |";
     for (const xlsx::Row& row : read.rows) {
         text += " " + std::to_string(row.number) + ":";
         for (const xlsx::Cell& cell : row.cells) {
