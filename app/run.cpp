@@ -143,11 +143,11 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
     // then read the compact copy made on the way, rather than inflating and parsing the
     // sheet twice more; without one (the folder takes no temporary file) they read the
     // sheet itself.
-    std::optional<input::SheetCopy> fiche_copy;
-    if (!input::SheetCopy::make(*workbook, input::fiche_sheet_index, input::first_data_row, input::maxcols,
-                                utf8_path(paths.folder), fiche_copy, error))
-        return fail(seams, messages::unreadable_input_title, messages::error_text(error));
-    const input::SheetCopy* copy = fiche_copy ? &*fiche_copy : nullptr;
+    const input::ReadThrough fiche = input::SheetCopy::make(*workbook, input::fiche_sheet_index,
+                                                            input::first_data_row, input::maxcols,
+                                                            utf8_path(paths.folder));
+    if (fiche.error) return fail(seams, messages::unreadable_input_title, messages::error_text(fiche.error));
+    const input::SheetCopy* copy = fiche.copy ? &*fiche.copy : nullptr;
 
     validation::ErrorReport report;
     report.path = utf8_path(paths.report);

@@ -88,12 +88,11 @@ void get_value(const char*& at, xlsx::CellValue& value) {
 
 }  // namespace
 
-bool SheetCopy::make(const xlsx::Workbook& workbook, std::size_t index, std::uint32_t first_row,
-                     std::uint32_t max_column, const std::filesystem::path& folder,
-                     std::optional<SheetCopy>& copy, xlsx::Error& error) {
-    copy.reset();
-    std::optional<xlsx::SheetStream> stream = workbook.stream_sheet(index, error);
-    if (!stream) return false;
+ReadThrough SheetCopy::make(const xlsx::Workbook& workbook, std::size_t index, std::uint32_t first_row,
+                            std::uint32_t max_column, const std::filesystem::path& folder) {
+    ReadThrough result;
+    std::optional<xlsx::SheetStream> stream = workbook.stream_sheet(index, result.error);
+    if (!stream) return result;
     files::NewFile file = files::create_new(folder, "~fiche28110-fiches-", ".tmp", files::Mode::binary);
     std::optional<SheetCopy> made;  // none when the folder takes no file: the sheet is still read through below
     if (file.file) made.emplace(SheetCopy(std::move(file.path)));
@@ -119,10 +118,9 @@ bool SheetCopy::make(const xlsx::Workbook& workbook, std::size_t index, std::uin
     }
     // Closed before the copy can go: Windows does not remove an open file.
     if (file.file) written = std::fclose(file.file.release()) == 0 && written;
-    error = stream->error();
-    if (error) return false;
-    if (written) copy.emplace(std::move(*made));
-    return true;
+    result.error = stream->error();
+    if (!result.error && written) result.copy.emplace(std::move(*made));
+    return result;
 }
 
 SheetCopy::~SheetCopy() {

@@ -18,16 +18,14 @@
 
 namespace input {
 
+struct ReadThrough;
+
 class SheetCopy {
 public:
     // Reads worksheet `index` through to its end and keeps the cells of columns 1 to
     // `max_column` of each row from `first_row` on in a temporary file in `folder`.
-    // False with `error` when the sheet cannot be read. When the file cannot be written,
-    // `copy` stays empty and the sheet is still read through (the rows must then come
-    // from the sheet itself).
-    [[nodiscard]] static bool make(const xlsx::Workbook& workbook, std::size_t index, std::uint32_t first_row,
-                                   std::uint32_t max_column, const std::filesystem::path& folder,
-                                   std::optional<SheetCopy>& copy, xlsx::Error& error);
+    [[nodiscard]] static ReadThrough make(const xlsx::Workbook& workbook, std::size_t index, std::uint32_t first_row,
+                                          std::uint32_t max_column, const std::filesystem::path& folder);
 
     SheetCopy(SheetCopy&& other) noexcept : path_(std::exchange(other.path_, {})) {}
     SheetCopy& operator=(SheetCopy&&) = delete;
@@ -38,6 +36,14 @@ public:
 private:
     explicit SheetCopy(std::filesystem::path path) : path_(std::move(path)) {}
     std::filesystem::path path_;
+};
+
+// What reading a sheet through gave. An error: the sheet cannot be read. No error and no
+// copy: the sheet was read through, but the folder took no temporary file (the rows must
+// then come from the sheet itself).
+struct ReadThrough {
+    xlsx::Error error;
+    std::optional<SheetCopy> copy;
 };
 
 // Reads a copy's rows back in order, as the sheet stream would give them.

@@ -57,6 +57,11 @@ protected:
     const fs::path folder = temp.path();
 };
 
+// The fiche sheet's copy, as the run makes it.
+input::ReadThrough make_copy(const xlsx::Workbook& workbook, const fs::path& folder) {
+    return input::SheetCopy::make(workbook, input::fiche_sheet_index, input::first_data_row, input::maxcols, folder);
+}
+
 // Every kind of value, columns past Y, header rows, a gap and rows out of the range.
 const std::string every_kind =
     R"(<row r="2"><c r="A2" t="inlineStr"><is><t>kop</t></is></c></row>)"
@@ -70,11 +75,9 @@ const std::string every_kind =
 
 TEST_F(SheetCopyTest, RowsReadBackAsTheSheetGivesThem) {
     const xlsx::Workbook workbook = open(every_kind);
-    std::optional<input::SheetCopy> copy;
-    xlsx::Error error;
-    ASSERT_TRUE(input::SheetCopy::make(workbook, input::fiche_sheet_index, input::first_data_row, input::maxcols,
-                                       folder, copy, error))
-        << error;
+    input::ReadThrough read = make_copy(workbook, folder);
+    ASSERT_FALSE(read.error) << read.error;
+    std::optional<input::SheetCopy>& copy = read.copy;
     ASSERT_TRUE(copy.has_value());
     EXPECT_TRUE(fs::exists(copy->path()));
 
@@ -100,32 +103,25 @@ TEST_F(SheetCopyTest, RowsReadBackAsTheSheetGivesThem) {
 
 TEST_F(SheetCopyTest, DamagedSheetGivesItsErrorAndLeavesNoFile) {
     const xlsx::Workbook workbook = open(R"(<row r="4"><c r="A4"><v>1</v></c></row><row r="5"><c r="A5"><v>x</v></c></row>)");
-    std::optional<input::SheetCopy> copy;
-    xlsx::Error error;
-    EXPECT_FALSE(input::SheetCopy::make(workbook, input::fiche_sheet_index, input::first_data_row, input::maxcols,
-                                        folder, copy, error));
-    EXPECT_EQ(error.damage, xlsx::Damage::bad_number) << error;
-    EXPECT_FALSE(copy.has_value());
+    const input::ReadThrough read = make_copy(workbook, folder);
+    EXPECT_EQ(read.error.damage, xlsx::Damage::bad_number) << read.error;
+    EXPECT_FALSE(read.copy.has_value());
     EXPECT_EQ(listing(folder), std::vector<std::string>{"werkmap.xlsx"});
 }
 
 TEST_F(SheetCopyTest, FolderWithoutRoomGivesNoCopyButStillReadsTheSheet) {
     const xlsx::Workbook good = open(every_kind);
     // A folder that is not there takes no file, whoever runs the test.
-    std::optional<input::SheetCopy> copy;
-    xlsx::Error error;
-    EXPECT_TRUE(input::SheetCopy::make(good, input::fiche_sheet_index, input::first_data_row, input::maxcols,
-                                       folder / "weg", copy, error))
-        << error;
-    EXPECT_FALSE(copy.has_value());
+    const input::ReadThrough read = make_copy(good, folder / "weg");
+    EXPECT_FALSE(read.error) << read.error;
+    EXPECT_FALSE(read.copy.has_value());
     EXPECT_EQ(fiche_rows(good, nullptr).size(), 4u);
 
     // And a damaged sheet is still found out without a copy.
     const xlsx::Workbook damaged =
         open(R"(<row r="4"><c r="A4"><v>1</v></c></row><row r="5"><c r="A5"><v>x</v></c></row>)", "beschadigd.xlsx");
-    EXPECT_FALSE(input::SheetCopy::make(damaged, input::fiche_sheet_index, input::first_data_row, input::maxcols,
-                                        folder / "weg", copy, error));
-    EXPECT_EQ(error.damage, xlsx::Damage::bad_number) << error;
+    const input::ReadThrough read_damaged = make_copy(damaged, folder / "weg");
+    EXPECT_EQ(read_damaged.error.damage, xlsx::Damage::bad_number) << read_damaged.error;
 }
 
 }  // namespace
