@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# cmake/wine-run.sh starts a program once more only when Wine lost its server before the
+# program ran, and at most once; a program's own failure passes through untouched. Run
+# against a stand-in `wine` that loses its server the first LOSE times, then "runs" the
+# program: it prints the prefix and its arguments and ends with STATUS.
+#   wine_run_test.sh WINE_RUN_SCRIPT
+set -euo pipefail
+script=$1
+fake=$(mktemp -d)
+trap 'rm -rf "$fake"' EXIT
+printf '#!/bin/sh\nexit 0\n' >"$fake/wineserver"
+cat >"$fake/wine" <<'WINE'
+#!/bin/sh
+n=$(( $(cat "$FAKE/starts") + 1 ))
+echo "$n" >"$FAKE/starts"
+if [ "$n" -le "$LOSE" ]; then
+  echo "wine client error:0: recvmsg: Connection reset by peer" >&2
+  exit 1
+fi
+echo "ran in $WINEPREFIX: $*"
+exit "$STATUS"
+WINE
+chmod +x "$fake/wine" "$fake/wineserver"
+
+failures=0
+# check LOSE STATUS EXPECTED_STATUS EXPECTED_STARTS WHAT
+check() {
+  echo 0 >"$fake/starts"
+  local status=0 out
+  out=$(PATH="$fake:$PATH" FAKE=$fake LOSE=$1 STATUS=$2 sh "$script" /prefix prog.exe a 2>/dev/null) || status=$?
+  local starts
+  starts=$(cat "$fake/starts")
+  if [ "$status" != "$3" ] || [ "$starts" != "$4" ]; then
+    echo "FAIL $5: status $status (want $3), started $starts times (want $4)"
+    failures=$((failures + 1))
+  fi
+  if [ "$3" = 0 ] && [ "$out" != "ran in /prefix: prog.exe a" ]; then
+    echo "FAIL $5: output '$out'"
+    failures=$((failures + 1))
+  fi
+}
+check 0 0 0 1 "a program that runs is started once"
+check 1 0 0 2 "a lost server: started once more"
+check 2 0 1 2 "a server lost twice: not a third start"
+check 0 3 3 1 "the program's own failure: passed on, not retried"
+check 0 1 1 1 "status 1 without Wine's message: not retried"
+[ "$failures" = 0 ] && echo "wine-run: all cases pass"
+exit "$failures"
