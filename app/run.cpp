@@ -72,12 +72,11 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const i
 }
 
 // Builds the declaration into a temporary file beside the XML file and appends the print
-// lines. Returns nullopt when the document is complete in `xml` (not yet committed);
-// `print_ok` tells whether every print line was kept.
+// lines. Returns nullopt when the document is complete in `xml` (not yet committed).
 std::optional<RunOutcome> build_outputs(const xlsx::Workbook& workbook, const input::SheetCopy* fiche_copy,
                                         const input::GeneralData& general,
                                         output::SafeFile& xml, xlsx::RowAppender& print,
-                                        bool& print_ok, RunState& state, const Seams& seams) {
+                                        RunState& state, const Seams& seams) {
     std::string text;
     text.reserve(xml_flush_size + (1 << 14));
     output::open_document(text, general);
@@ -89,7 +88,6 @@ std::optional<RunOutcome> build_outputs(const xlsx::Workbook& workbook, const in
     output::ControlTotals totals;
     output::Lijn lijn = output::init_lijn();
     input::FicheRow row;
-    print_ok = true;
     while (rows->next(row)) {
         output::FicheAmounts amounts;
         if (!output::append_fiche(text, totals, general, row, amounts)) {
@@ -97,7 +95,7 @@ std::optional<RunOutcome> build_outputs(const xlsx::Workbook& workbook, const in
             return fail(seams, messages::totals_title, messages::totals_text);
         }
         output::fill_lijn(lijn, general, row, totals.n, amounts);
-        print_ok = print_ok && print.append(lijn);
+        print.append(lijn);  // a line not kept makes the save below fail, with the reason
         if (text.size() >= xml_flush_size) {
             xml.write(text);
             text.clear();
@@ -168,8 +166,7 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
         state.Fout = true;
         return fail(seams, messages::write_failed_title, paths.xml);
     }
-    bool print_ok = true;
-    if (auto stop = build_outputs(*workbook, copy, general, *xml, *print, print_ok, state, seams)) return *stop;
+    if (auto stop = build_outputs(*workbook, copy, general, *xml, *print, state, seams)) return *stop;
     if (settings::debug_enabled()) {
         xml->flush();
         settings::debug_line_from_file("result  %s", xml->temp_path());
@@ -180,7 +177,7 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
         return fail(seams, messages::write_failed_title, paths.xml);
     }
     // A print line that could not be kept fails the save like a file in use would.
-    if (!print_ok || !print->save(utf8_path(paths.print_workbook), error)) {
+    if (!print->save(utf8_path(paths.print_workbook), error)) {
         state.Fout = true;
         return fail(seams, messages::write_failed_title, paths.print_workbook);
     }

@@ -30,8 +30,9 @@ public:
 
     // Appends one row below the previous one: values[0] goes to column A. Numbers become
     // number cells, texts text cells, an empty text (or empty value) no cell at all.
-    // Returns false when the row cannot be kept; save() then fails with the reason.
-    [[nodiscard]] bool append(std::span<const CellValue> values);
+    // Returns false when the row cannot be kept. The failure stays: every later append
+    // returns false and save() fails with the reason, so a caller may look only there.
+    bool append(std::span<const CellValue> values);
 
     // Writes the whole package to `target` through a temporary file in the same folder
     // that is renamed into place, so a failed save leaves an earlier file intact. A target
