@@ -173,10 +173,4 @@ fs::path from_text(std::string_view utf8) {
 
 std::string library_path(const fs::path& path) { return text(native(path)); }
 
-fs::path current_folder() {
-    std::error_code ec;
-    fs::path folder = fs::current_path(ec);
-    return ec ? fs::path() : folder;
-}
-
 }  // namespace files

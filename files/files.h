@@ -64,9 +64,6 @@ std::filesystem::path from_text(std::string_view utf8);
 // when it is longer than 259 characters.
 std::string library_path(const std::filesystem::path& path);
 
-// The folder the process works in; empty when it cannot be read.
-std::filesystem::path current_folder();
-
 // The program's arguments after its own name, as paths (for the build's tools).
 std::vector<std::filesystem::path> arguments(int argc, char** argv);
 

@@ -154,6 +154,21 @@ char32_t next_code_point(std::string_view text, std::size_t i, std::size_t& leng
 // Plain ASCII from the space on, the common case, needs no decoding.
 bool plain(char c) { return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80; }
 
+// "U+000B".
+std::string code_point_name(char32_t code) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string name = "U+";
+    int digits = code > 0xFFFF ? 6 : 4;
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) name.push_back(hex[(code >> shift) & 0xF]);
+    return name;
+}
+
+// A character read at some place of a text that the declaration cannot carry: one XML has
+// no place for, or a byte that starts no valid UTF-8 sequence.
+bool unwritable_read(char32_t code, std::size_t length) {
+    return unwritable(code) || (code == 0xFFFD && length == 1);
+}
+
 std::string unwritable_message(char32_t code) {
     return "bevat het onzichtbare teken " + code_point_name(code) +
            ", dat de aangifte niet kan bevatten (bv. een regeleinde uit een tekstverwerker): "
@@ -170,18 +185,10 @@ std::optional<char32_t> first_unwritable(std::string_view text) {
         }
         std::size_t length = 1;
         const char32_t code = next_code_point(text, i, length);
-        if (unwritable(code) || (code == 0xFFFD && length == 1)) return code;
+        if (unwritable_read(code, length)) return code;
         i += length;
     }
     return std::nullopt;
-}
-
-std::string code_point_name(char32_t code) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string name = "U+";
-    int digits = code > 0xFFFF ? 6 : 4;
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) name.push_back(hex[(code >> shift) & 0xF]);
-    return name;
 }
 
 std::string readable_text(std::string_view text) {
@@ -190,7 +197,7 @@ std::string readable_text(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         std::size_t length = 1;
         const char32_t code = plain(text[i]) ? static_cast<char32_t>(text[i]) : next_code_point(text, i, length);
-        if (unwritable(code) || (code == 0xFFFD && length == 1)) {
+        if (unwritable_read(code, length)) {
             out += "[" + code_point_name(code) + "]";
         } else {
             out.append(text.substr(i, length));

@@ -30,9 +30,6 @@ std::size_t code_points(std::string_view text);
 // UTF-8 sequence (an encoded surrogate shows as its own code, any other as U+FFFD).
 std::optional<char32_t> first_unwritable(std::string_view text);
 
-// "U+000B".
-std::string code_point_name(char32_t code);
-
 // The text with each character that first_unwritable finds shown as "[U+000B]", so that an
 // error line shows what the cell holds; other texts come back unchanged.
 std::string readable_text(std::string_view text);
