@@ -23,6 +23,8 @@ wineserver -k 2>/dev/null || true
 installed="$WINEPREFIX/drive_c/Program Files/Fiche28110"
 # The Start-menu folder: the common one on Windows, the user's under Wine.
 start_menu_folders() { find "$WINEPREFIX/drive_c" -type d -path "*/Start Menu/Programs/Fiche 281.10"; }
+# Through the build's Wine runner, which starts a program once more should Wine fail to start it.
+wine() { sh "$source/cmake/wine-run.sh" "$WINEPREFIX" "$@"; }
 wine msiexec /x "$msi" /qn >/dev/null 2>&1 || true  # what an earlier broken run left
 
 wine msiexec /i "$msi" /qn || fail "msiexec /i gaf $?"

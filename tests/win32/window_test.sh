@@ -32,10 +32,13 @@ case $scenario in
 esac
 
 # A wineserver started without a display would keep the windows off the virtual screen.
+# The driver starts through the build's Wine runner, which starts it once more should Wine
+# fail to start it.
 wineserver -k 2>/dev/null
+wine_run=$(dirname "$0")/../../cmake/wine-run.sh
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
-  exec wine "$@"' wine "$driver" "$program" "$scenario" ${file:+"$file"}
+  exec sh "$0" "$WINEPREFIX" "$@"' "$wine_run" "$driver" "$program" "$scenario" ${file:+"$file"}
 status=$?
 wineserver -k 2>/dev/null
 exit $status

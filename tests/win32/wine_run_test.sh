@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# cmake/wine-run.sh starts a program once more only when Wine lost its server before the
-# program ran, and at most once; a program's own failure passes through untouched. Run
-# against a stand-in `wine` that loses its server the first LOSE times, then "runs" the
+# cmake/wine-run.sh starts a program once more only when Wine failed to run it (it lost its
+# server, or it ended without a word), and at most once; a program's own failure passes
+# through untouched. Run against a stand-in `wine` that fails the first LOSE times (with
+# Wine's message for a lost server, or silently when HOW is silent), then "runs" the
 # program: it prints the prefix and its arguments and ends with STATUS.
 #   wine_run_test.sh WINE_RUN_SCRIPT
 set -euo pipefail
@@ -14,6 +15,7 @@ cat >"$fake/wine" <<'WINE'
 n=$(( $(cat "$FAKE/starts") + 1 ))
 echo "$n" >"$FAKE/starts"
 if [ "$n" -le "$LOSE" ]; then
+  [ "$HOW" = silent ] && exit 5
   echo "wine client error:0: recvmsg: Connection reset by peer" >&2
   exit 1
 fi
@@ -23,11 +25,14 @@ WINE
 chmod +x "$fake/wine" "$fake/wineserver"
 
 failures=0
-# check LOSE STATUS EXPECTED_STATUS EXPECTED_STARTS WHAT
+# check HOW LOSE STATUS EXPECTED_STATUS EXPECTED_STARTS WHAT
 check() {
+  local how=$1
+  shift
   echo 0 >"$fake/starts"
   local status=0 out
-  out=$(PATH="$fake:$PATH" FAKE=$fake LOSE=$1 STATUS=$2 sh "$script" /prefix prog.exe a 2>/dev/null) || status=$?
+  out=$(PATH="$fake:$PATH" FAKE=$fake HOW=$how LOSE=$1 STATUS=$2 sh "$script" /prefix prog.exe a 2>/dev/null) ||
+    status=$?
   local starts
   starts=$(cat "$fake/starts")
   if [ "$status" != "$3" ] || [ "$starts" != "$4" ]; then
@@ -39,10 +44,12 @@ check() {
     failures=$((failures + 1))
   fi
 }
-check 0 0 0 1 "a program that runs is started once"
-check 1 0 0 2 "a lost server: started once more"
-check 2 0 1 2 "a server lost twice: not a third start"
-check 0 3 3 1 "the program's own failure: passed on, not retried"
-check 0 1 1 1 "status 1 without Wine's message: not retried"
+check server 0 0 0 1 "a program that runs is started once"
+check server 1 0 0 2 "a lost server: started once more"
+check server 2 0 1 2 "a server lost twice: not a third start"
+check silent 1 0 0 2 "a silent failed start: started once more"
+check silent 2 0 5 2 "two silent failed starts: not a third start"
+check server 0 3 3 1 "the program's own failure: passed on, not retried"
+check server 0 1 1 1 "status 1 without Wine's message: not retried"
 [ "$failures" = 0 ] && echo "wine-run: all cases pass"
 exit "$failures"
