@@ -18,7 +18,7 @@ want="Fiche28110/ Fiche28110/Sjablonen/ Fiche28110/Sjablonen/28110_GEN_PRINT.xls
 [ "$listing" = "$want" ] || fail "ZIP bevat: $listing"
 
 export WINEPREFIX=$build/wine-desktop WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= LC_ALL=C.UTF-8
-wineserver -k 2>/dev/null || true
+{ wineserver -k && wineserver -w; } 2>/dev/null || true
 [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
 installed="$WINEPREFIX/drive_c/Program Files/Fiche28110"
 # The Start-menu folder: the common one on Windows, the user's under Wine.

@@ -31,10 +31,10 @@ case $scenario in
     file="$work/Lönen été/lonen.xlsx" ;;
 esac
 
-# A wineserver started without a display would keep the windows off the virtual screen.
-# The driver starts through the build's Wine runner, which starts it once more should Wine
-# fail to start it.
-wineserver -k 2>/dev/null
+# A wineserver started without a display would keep the windows off the virtual screen:
+# the one left is stopped, and waited for, before the display starts. The driver starts
+# through the build's Wine runner, which starts it once more should Wine fail to start it.
+wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
 wine_run=$(dirname "$0")/../../cmake/wine-run.sh
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
