@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "output/declaration.h"
+#include "tests/support/case_name.h"
 #include "tests/support/schema.h"
 #include "tests/support/worked_example.h"
 #include "tests/validation/report_fixture.h"
@@ -92,6 +93,7 @@ struct GeneralCase {
     CellValue value;
     std::string line;  // "" when the value fits
 };
+void PrintTo(const GeneralCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<GeneralCase> general_cases = {
     {"year with decimals", &GeneralData::v0002_inkomstenjaar, 2023.0,
@@ -135,18 +137,14 @@ TEST_P(GeneralLengths, GiveOneLineForTheCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ValueShapes, GeneralLengths, ::testing::ValuesIn(general_cases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+                         fixture::CaseName());
 
 struct FicheCase {
     const char* name;
     std::vector<std::pair<std::size_t, CellValue>> cells;  // set on row 5 of the worked example
     std::vector<std::string> lines;
 };
+void PrintTo(const FicheCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string limit_11 = ", de administratie aanvaardt hier hoogstens 11 tekens: ";
 
@@ -214,12 +212,7 @@ TEST_P(FicheLengths, GiveOneLinePerCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ValueShapes, FicheLengths, ::testing::ValuesIn(fiche_cases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+                         fixture::CaseName());
 
 class TotalLengths : public ReportTest {};
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <string>
 
+#include "tests/support/case_name.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 
@@ -21,6 +21,7 @@ struct IniCase {
     settings::SettingsFault fault = settings::SettingsFault::none;  // why not, when not ok
     std::size_t line = 0;     // on which line
 };
+void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
 
 const IniCase ini_cases[] = {
     {"smallest file", "[LOGLEVEL]\nlevel = DEBUG\n", true, "DEBUG"},
@@ -71,12 +72,7 @@ TEST_P(IniText, ReadsLevelOrRefuses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniText, testing::ValuesIn(ini_cases),
-                         [](const testing::TestParamInfo<IniCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         fixture::CaseName());
 
 TEST(SettingsFile, ReadsFromDiskAndNamesTheFileInErrors) {
     const fixture::TempFolder folder_owner("settings_file");

@@ -7,6 +7,7 @@
 
 #include "input/fiche_row.h"
 #include "report_fixture.h"
+#include "tests/support/case_name.h"
 #include "validation/cross_checks.h"
 #include "validation/sheet_checks.h"
 
@@ -148,7 +149,7 @@ TEST_P(CrossChecks, WriteTheirLineExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CrossChecks, ::testing::ValuesIn(cross_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         fixture::CaseName());
 
 TEST_F(ReportTest, EmptyRowGivesFiveFieldLinesThenTwoCrossLines) {
     input::FicheRow row;

@@ -9,6 +9,7 @@
 #include <re2/re2.h>
 
 #include "input/fiche_row.h"
+#include "tests/support/case_name.h"
 #include "validation/rules.h"
 #include "validation/schemas.h"
 
@@ -175,7 +176,7 @@ TEST_P(FieldRules, GiveTheExpectedMessages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, FieldRules, ::testing::ValuesIn(field_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         fixture::CaseName());
 
 TEST(RuleTables, FicheTableFollowsTheColumnPositions) {
     for (std::size_t index = 0; index < input::maxcols; ++index)
