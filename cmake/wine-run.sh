@@ -16,7 +16,9 @@ shift
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 
 # Starts a server when none runs; when one does, this one exits at once.
-wineserver -p30 >/dev/null 2>&1
+keep_server() { wineserver -p30 >/dev/null 2>&1; }
+
+keep_server
 
 out=$(mktemp) || exit 2
 errors=$(mktemp) || exit 2
@@ -33,6 +35,8 @@ if [ "$status" -ne 0 ]; then
   fi
   if [ -n "${why-}" ]; then
     echo "wine-run: $why; starting it once more" >&2
+    sleep 1  # a server that was going away has gone by then
+    keep_server
     wine "$@"
     status=$?
   fi
