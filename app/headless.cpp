@@ -34,7 +34,6 @@ Date local_today() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-
 // Checks and converts one input workbook.
 int convert_file(std::string_view arg, const Seams& seams, std::ostream& out) {
     RunState state;

@@ -28,10 +28,6 @@ FicheRows::~FicheRows() = default;
 
 std::optional<FicheRows> FicheRows::open(const xlsx::Workbook& workbook, xlsx::Error& error,
                                          const SheetCopy* copy) {
-    if (workbook.sheet_count() <= fiche_sheet_index) {
-        error = xlsx::Error{.kind = xlsx::ErrorKind::no_such_sheet, .sheet = fiche_sheet_index};
-        return std::nullopt;
-    }
     if (copy != nullptr) {
         std::optional<SheetCopyReader> reader = SheetCopyReader::open(*copy, error);
         if (!reader) return std::nullopt;

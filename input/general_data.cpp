@@ -23,16 +23,12 @@ constexpr GeneralCell cell_map[] = {
     {25, &GeneralData::a1007_division},
 };
 
-}  // namespace
-
-const std::span<const GeneralCell> general_cells{cell_map};
-
-namespace {
-
 constexpr std::uint32_t general_column = 3;  // C
 constexpr std::uint32_t last_general_row = 25;
 
 }  // namespace
+
+const std::span<const GeneralCell> general_cells{cell_map};
 
 bool read_general_data(const xlsx::Workbook& workbook, GeneralData& out, xlsx::Error& error) {
     for (const GeneralCell& cell : general_cells) out.*cell.member = CellValue{};

@@ -39,8 +39,8 @@ private:
 };
 
 // What reading a sheet through gave. An error: the sheet cannot be read. No error and no
-// copy: the sheet was read through, but the folder took no temporary file (the rows must
-// then come from the sheet itself).
+// copy: the sheet was read through, but no copy could be kept (the folder took no
+// temporary file, or writing it failed); the rows must then come from the sheet itself.
 struct ReadThrough {
     xlsx::Error error;
     std::optional<SheetCopy> copy;

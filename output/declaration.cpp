@@ -529,7 +529,6 @@ void close_document(std::string& out, const GeneralData& general, const ControlT
     }
 }
 
-
 void for_each_general_text(const GeneralData& general, const TextVisitor& visit) {
     std::string text;
     for (const GeneralItem& item : opening_items)

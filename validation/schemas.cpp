@@ -29,9 +29,6 @@ constexpr GeneralValue fixed(const char* text) { return {.fixed = text}; }
 constexpr std::string_view id(std::size_t pos) { return input::fiche_field_ids[pos]; }
 constexpr GeneralValue run_date() { return {.text = &GeneralData::v0011_aanmaakdatum}; }
 
-}  // namespace
-
-namespace {
 // clang-format off
 const GeneralField algemeen_fields[] = {
     // field identifier        value checked                                      type    nullable min  max  allowed       regex   limit
@@ -54,12 +51,12 @@ const GeneralField algemeen_fields[] = {
     {"a1007_division",         cell(&GeneralData::a1007_division),         {number, false,   1,   4,   {},           digits, no_limit}},
 };
 // clang-format on
+
 }  // namespace
 
 const std::span<const GeneralField> schema_algemeen{algemeen_fields};
 
 // clang-format off
-
 const std::array<FicheField, input::maxcols> schema_28110 = {{
     // index field identifier, by position                     type    nullable min  max  allowed      regex         limit
     /*  0 A */ {id(input::pos_f2011_nationaalnr),                  {any,    true,    11,  11,  {},          digits,       no_limit}},

@@ -22,9 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ZipDiscard {
-    void operator()(zip_t* archive) const noexcept { zip_discard(archive); }
-};
 // An archive whose writing was given up: zip_discard frees it without writing anything.
 // A finished archive is released and passed to zip_close.
 using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;

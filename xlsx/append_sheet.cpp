@@ -127,8 +127,8 @@ public:
 
         if (depth == 1) {
             if (local != "worksheet") return stop(Damage::not_a_worksheet);
-        } else if (depth == 2 && local == "dimension" && !dimension_seen) {
-            dimension_seen = true;
+        } else if (depth == 2 && local == "dimension" && !dimension_seen_) {
+            dimension_seen_ = true;
             if (const auto span = attribute_span(std::string_view(layout_.xml).substr(at, size), "ref")) {
                 layout_.dimension_ref_begin = at + span->first;
                 layout_.dimension_ref_size = span->second;
@@ -187,7 +187,6 @@ public:
     }
 
     bool sheet_data_seen = false;
-    bool dimension_seen = false;
 
 private:
     void stop(Damage damage) { parser_->fail(damaged_template(part_name_, damage)); }
@@ -198,6 +197,7 @@ private:
     bool in_sheet_data_ = false;
     std::size_t sheet_data_begin_ = 0;
     std::uint32_t previous_row_ = 0;
+    bool dimension_seen_ = false;
     // the <row> being read
     bool in_row_ = false;
     std::size_t row_begin_ = 0;

@@ -109,4 +109,7 @@ inline Error damaged_part(std::string part, Damage damage) {
     return Error{.kind = ErrorKind::part_damaged, .damage = damage, .part = std::move(part)};
 }
 
+// A part the package names but does not hold.
+inline Error missing_part(std::string part) { return Error{.kind = ErrorKind::part_missing, .part = std::move(part)}; }
+
 }  // namespace xlsx

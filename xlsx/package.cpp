@@ -49,7 +49,7 @@ Error too_large(const std::string& name, std::uint64_t cap) {
 
 }  // namespace
 
-void Package::Closer::operator()(zip* archive) const { zip_discard(archive); }
+void ZipDiscard::operator()(zip* archive) const { zip_discard(archive); }
 
 std::optional<Package> Package::open(const std::filesystem::path& path, Error& error) {
     switch (file_signature(path)) {
@@ -84,7 +84,7 @@ std::optional<EntryReader> EntryReader::open(const Package& package, const std::
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat(package.handle(), name.c_str(), 0, &stat) != 0) {
-        error = part_error(ErrorKind::part_missing, name);
+        error = missing_part(name);
         return std::nullopt;
     }
     // Refuse before inflating a byte when the stated sizes already give it away.

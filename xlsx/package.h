@@ -18,6 +18,12 @@ struct zip_file;
 
 namespace xlsx {
 
+// Frees an archive without writing anything to its file (libzip's zip_discard): a package
+// read, or one whose writing was given up.
+struct ZipDiscard {
+    void operator()(zip* archive) const;
+};
+
 // How much one entry may inflate to, and whether its inflated/stored ratio is checked
 // (not for worksheets, whose repetitive rows compress extremely well).
 struct PartLimits {
@@ -38,11 +44,8 @@ public:
     zip* handle() const { return archive_.get(); }
 
 private:
-    struct Closer {
-        void operator()(zip* archive) const;
-    };
     explicit Package(zip* archive) : archive_(archive) {}
-    std::unique_ptr<zip, Closer> archive_;
+    std::unique_ptr<zip, ZipDiscard> archive_;
 };
 
 // One entry of a package being inflated. Must not outlive the Package. A deflated entry is

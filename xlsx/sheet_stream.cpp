@@ -310,6 +310,8 @@ struct SheetStreamState final : PartCursor, XmlHandler {
                            .detail = std::string(detail),
                            .count = count});
     }
+    // Stops the sheet at the current cell with what the decoder refused it for.
+    void fail(const CellFault& refused) { fail(refused.damage, true, refused.detail, refused.count); }
 
     void start(std::string_view name, const char** attributes) override {
         if (in_cell) {
@@ -425,7 +427,7 @@ struct SheetStreamState final : PartCursor, XmlHandler {
         }
         type = *cell_type;
         if (!decoder.date_style(s, date_style, fault)) {
-            fail(fault.damage, true, fault.detail, fault.count);
+            fail(fault);
             return false;
         }
         return true;
@@ -535,7 +537,7 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     void finish_value(CellValue& value) {
         if (formula_value(value)) return;
         if (type == CellType::inline_string && has_inline) return set_string(value, inline_text);
-        if (!decoder.value(type, date_style, value_text, value, fault)) fail(fault.damage, true, fault.detail, fault.count);
+        if (!decoder.value(type, date_style, value_text, value, fault)) fail(fault);
     }
 
     // ---- feeding the readers -------------------------------------------------------

@@ -19,7 +19,7 @@ bool optional_part(const WorkbookData& data, const std::vector<Relationship>& re
     if (!relationship) return true;
     part = data.package.find(relationship->target);
     if (!part) {
-        error = Error{.kind = ErrorKind::part_missing, .part = relationship->target};
+        error = missing_part(relationship->target);
         return false;
     }
     return true;

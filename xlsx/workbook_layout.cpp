@@ -82,7 +82,7 @@ bool collect_sheet_parts(const Package& package, const std::string& workbook_par
         if (!has_kind(*relationship, "worksheet")) continue;
         const std::optional<std::string> part = package.find(relationship->target);
         if (!part) {
-            error = Error{.kind = ErrorKind::part_missing, .part = relationship->target};
+            error = missing_part(relationship->target);
             return false;
         }
         parts.push_back(*part);

@@ -79,7 +79,6 @@ public:
 
     bool failed() const { return failed_; }
     const Error& error() const { return error_; }
-    const std::string& part() const { return part_; }
 
 private:
     struct Callbacks;  // expat's handlers, which see what the parser keeps
