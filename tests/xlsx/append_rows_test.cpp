@@ -388,6 +388,8 @@ TEST_F(AppendRows, DamagedTemplatesAreRefusedWithAReason) {
          ErrorKind::template_damaged, Damage::bad_row_number},
         {"not well-formed", ws + "<sheetData><row></sheetData></worksheet>", ErrorKind::template_damaged,
          Damage::not_xml},
+        {"undeclared prefix", xml_decl + "<x:worksheet><x:sheetData/></x:worksheet>", ErrorKind::template_damaged,
+         Damage::not_xml},
         {"too deeply nested", ws + nested + "</worksheet>", ErrorKind::template_damaged, Damage::too_deep},
         {"first sheet no worksheet", xml_decl + "<chartsheet xmlns=\"" + main_ns + "\"/>", ErrorKind::template_damaged,
          Damage::not_a_worksheet},
@@ -403,6 +405,7 @@ TEST_F(AppendRows, DamagedTemplatesAreRefusedWithAReason) {
         EXPECT_FALSE(RowAppender::open(raw_template(c.sheet), folder, error));
         EXPECT_EQ(error.kind, c.kind) << error;
         EXPECT_EQ(error.damage, c.damage) << error;
+        EXPECT_EQ(error.part, "xl/worksheets/sheet1.xml") << error;
     }
 
     xlsx::Error error;
