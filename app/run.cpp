@@ -95,7 +95,7 @@ std::optional<RunOutcome> build_outputs(const xlsx::Workbook& workbook, const in
             return fail(seams, messages::totals_title, messages::totals_text);
         }
         output::fill_lijn(lijn, general, row, totals.n, amounts);
-        print.append(lijn);  // a line not kept makes the save below fail, with the reason
+        print.append(lijn);  // a line not kept makes the save below fail
         if (text.size() >= xml_flush_size) {
             xml.write(text);
             text.clear();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/headless.h"
+#include "app/messages.h"
 #include "app/paths.h"
 #include "tests/support/example_workbook.h"
 #include "tests/support/folder_snapshot.h"
@@ -350,22 +351,37 @@ TEST_F(RunTest, OneSheetWorkbookIsRefused) {
     EXPECT_NE(recorder.boxes[0].find("twee werkbladen"), std::string::npos);
 }
 
-// Whatever goes wrong unforeseen (here the clock) ends in a box and exit status 2, with the
-// folder as it was, rather than a process that vanishes without a word.
+// Whatever goes wrong unforeseen ends in a box and exit status 2, with the folder as it was,
+// rather than a process that vanishes without a word: at the start (the clock), and once the
+// run has made its temporary copy of the fiche sheet (the box after the general checks).
 TEST_F(RunTest, UnexpectedFailureEndsInABox) {
     fixture::write_workbook(input, fixture::worked_example());
     const fixture::FolderSnapshot before = fixture::snapshot(dir);
-    app::Seams seams = recorder.seams();
-    seams.today = []() -> app::Date { throw std::runtime_error("klok onleesbaar"); };
     const std::string arg = app::path_text(input);
     const std::vector<std::string_view> args{arg};
-    EXPECT_EQ(app::convert_command(args, seams, out, err), app::exit_failed);
-    ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0],
-              "Onverwachte fout|Het programma stopt door een onverwachte fout (klok onleesbaar). Start het "
-              "conversieprogramma opnieuw; blijft de fout, meld ze dan met dit bericht.");
-    EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(fixture::snapshot(dir), before);
+    const auto failing = [](const char* what) { return [what] { throw std::runtime_error(what); }; };
+    for (const char* where : {"clock", "validation box"}) {
+        SCOPED_TRACE(where);
+        recorder.boxes.clear();
+        out.str("");
+        app::Seams seams = recorder.seams();
+        if (std::string_view(where) == "clock") {
+            seams.today = [fail = failing("onleesbaar")]() -> app::Date { fail(); return {}; };
+        } else {
+            seams.info_box = [fail = failing("onleesbaar"), box = seams.info_box](std::string_view title,
+                                                                                    std::string_view text) {
+                if (title == app::messages::validation_title) fail();
+                box(title, text);
+            };
+        }
+        EXPECT_EQ(app::convert_command(args, seams, out, err), app::exit_failed);
+        ASSERT_EQ(recorder.boxes.size(), 1u);
+        EXPECT_EQ(recorder.boxes[0],
+                  "Onverwachte fout|Het programma stopt door een onverwachte fout (onleesbaar). Start het "
+                  "conversieprogramma opnieuw; blijft de fout, meld ze dan met dit bericht.");
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(fixture::snapshot(dir), before);
+    }
 }
 
 TEST(ConvertCommand, UsageAndVersion) {

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "tests/support/case_name.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
+
+namespace settings {
+// A failed comparison shows the sentence the clerk would read.
+void PrintTo(const SettingsError& error, std::ostream* out) { *out << to_dutch(error); }
+}  // namespace settings
 
 namespace {
 
@@ -20,6 +26,8 @@ struct IniCase {
     const char* level;        // expected level when ok
     settings::SettingsFault fault = settings::SettingsFault::none;  // why not, when not ok
     std::size_t line = 0;     // on which line
+    const char* quoted = "";  // the line or key the refusal quotes
+    const char* section = ""; // the section it names
 };
 void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
 
@@ -45,13 +53,13 @@ const IniCase ini_cases[] = {
     {"lower-case section", "[loglevel]\nlevel = DEBUG\n", false, "", SettingsFault::no_section},
     {"missing key", "[LOGLEVEL]\nniveau = DEBUG\n", false, "", SettingsFault::no_key},
     {"key in another section only", "[X]\nlevel = DEBUG\n[LOGLEVEL]\n", false, "", SettingsFault::no_key},
-    {"duplicate key", "[LOGLEVEL]\nlevel = DEBUG\nLEVEL = INFO\n", false, "", SettingsFault::key_twice, 3},
-    {"duplicate section", "[LOGLEVEL]\nlevel = DEBUG\n[LOGLEVEL]\n", false, "", SettingsFault::section_twice, 3},
-    {"duplicate unrelated section", "[X]\n[LOGLEVEL]\nlevel = DEBUG\n[X]\n", false, "", SettingsFault::section_twice, 4},
-    {"key before any section", "level = DEBUG\n[LOGLEVEL]\nlevel = DEBUG\n", false, "", SettingsFault::key_before_section, 1},
-    {"junk line", "[LOGLEVEL]\nlevel = DEBUG\nzomaar tekst\n", false, "", SettingsFault::stray_line, 3},
-    {"empty key", "[LOGLEVEL]\n= DEBUG\nlevel = DEBUG\n", false, "", SettingsFault::stray_line, 2},
-    {"unclosed section", "[LOGLEVEL\nlevel = DEBUG\n", false, "", SettingsFault::incomplete_section, 1},
+    {"duplicate key", "[LOGLEVEL]\nlevel = DEBUG\nLEVEL = INFO\n", false, "", SettingsFault::key_twice, 3, "LEVEL", "LOGLEVEL"},
+    {"duplicate section", "[LOGLEVEL]\nlevel = DEBUG\n[LOGLEVEL]\n", false, "", SettingsFault::section_twice, 3, "", "LOGLEVEL"},
+    {"duplicate unrelated section", "[X]\n[LOGLEVEL]\nlevel = DEBUG\n[X]\n", false, "", SettingsFault::section_twice, 4, "", "X"},
+    {"key before any section", "level = DEBUG\n[LOGLEVEL]\nlevel = DEBUG\n", false, "", SettingsFault::key_before_section, 1, "level"},
+    {"junk line", "[LOGLEVEL]\nlevel = DEBUG\nzomaar tekst\n", false, "", SettingsFault::stray_line, 3, "zomaar tekst"},
+    {"empty key", "[LOGLEVEL]\n= DEBUG\nlevel = DEBUG\n", false, "", SettingsFault::stray_line, 2, "= DEBUG"},
+    {"unclosed section", "[LOGLEVEL\nlevel = DEBUG\n", false, "", SettingsFault::incomplete_section, 1, "[LOGLEVEL"},
 };
 
 class IniText : public testing::TestWithParam<IniCase> {};
@@ -69,6 +77,8 @@ TEST_P(IniText, ReadsLevelOrRefuses) {
     }
     EXPECT_EQ(error.fault, c.fault) << settings::to_dutch(error);
     EXPECT_EQ(error.line, c.line) << settings::to_dutch(error);
+    EXPECT_EQ(error.text, c.quoted) << settings::to_dutch(error);
+    EXPECT_EQ(error.section, c.section) << settings::to_dutch(error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniText, testing::ValuesIn(ini_cases),

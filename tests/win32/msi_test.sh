@@ -23,8 +23,10 @@ export WINEPREFIX=$build/wine-desktop WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERR
 installed="$WINEPREFIX/drive_c/Program Files/Fiche28110"
 # The Start-menu folder: the common one on Windows, the user's under Wine.
 start_menu_folders() { find "$WINEPREFIX/drive_c" -type d -path "*/Start Menu/Programs/Fiche 281.10"; }
-# Through the build's Wine runner, which starts a program once more should Wine fail to start it.
-wine() { sh "$source/cmake/wine-run.sh" "$WINEPREFIX" "$@"; }
+# The installed command starts through the build's Wine runner, which starts a program once
+# more should Wine fail to start it. msiexec starts through plain wine: it prints nothing even
+# when it fails, so the runner would take its own failure for Wine's.
+wine_run() { sh "$source/cmake/wine-run.sh" "$WINEPREFIX" "$@"; }
 wine msiexec /x "$msi" /qn >/dev/null 2>&1 || true  # what an earlier broken run left
 
 wine msiexec /i "$msi" /qn || fail "msiexec /i gaf $?"
@@ -43,7 +45,7 @@ work=$build/msi-test
 rm -rf "$work"
 mkdir -p "$work"
 cp "$build/examples/lonen.xlsx" "$installed/Sjablonen/28110_GEN_PRINT.xlsx" "$work/"
-wine "$installed/fiche28110-convert.exe" "$work/lonen.xlsx" >"$work/stdout.txt" 2>"$work/stderr.txt" ||
+wine_run "$installed/fiche28110-convert.exe" "$work/lonen.xlsx" >"$work/stdout.txt" 2>"$work/stderr.txt" ||
   fail "het geïnstalleerde commando gaf $? ($(cat "$work/stderr.txt"))"
 xml=$work/lonen.xml
 lines=$(wc -l <"$xml")

@@ -3,7 +3,8 @@
 # server, or it ended without a word), and at most once; a program's own failure passes
 # through untouched. Run against a stand-in `wine` that fails the first LOSE times (with
 # Wine's message for a lost server, or silently when HOW is silent), then "runs" the
-# program: it prints the prefix and its arguments and ends with STATUS.
+# program: it prints the prefix and its arguments (nothing when HOW is quiet) and ends
+# with STATUS.
 #   wine_run_test.sh WINE_RUN_SCRIPT
 set -euo pipefail
 script=$1
@@ -19,6 +20,7 @@ if [ "$n" -le "$LOSE" ]; then
   echo "wine client error:0: recvmsg: Connection reset by peer" >&2
   exit 1
 fi
+[ "$HOW" = quiet ] && exit "$STATUS"
 echo "ran in $WINEPREFIX: $*"
 exit "$STATUS"
 WINE
@@ -39,7 +41,7 @@ check() {
     echo "FAIL $5: status $status (want $3), started $starts times (want $4)"
     failures=$((failures + 1))
   fi
-  if [ "$3" = 0 ] && [ "$out" != "ran in /prefix: prog.exe a" ]; then
+  if [ "$3" = 0 ] && [ "$how" != quiet ] && [ "$out" != "ran in /prefix: prog.exe a" ]; then
     echo "FAIL $5: output '$out'"
     failures=$((failures + 1))
   fi
@@ -51,5 +53,6 @@ check silent 1 0 0 2 "a silent failed start: started once more"
 check silent 2 0 5 2 "two silent failed starts: not a third start"
 check server 0 3 3 1 "the program's own failure: passed on, not retried"
 check server 0 1 1 1 "status 1 without Wine's message: not retried"
+check quiet 0 0 0 1 "a program that succeeds without a word: not retried"
 [ "$failures" = 0 ] && echo "wine-run: all cases pass"
 exit "$failures"
