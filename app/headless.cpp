@@ -2,13 +2,12 @@
 
 #include <chrono>
 #include <ctime>
-#include <exception>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "app/choice.h"
-#include "app/messages.h"
+#include "app/guarded.h"
 #include "app/paths.h"
 #include "fiche_version.h"
 
@@ -84,12 +83,7 @@ int convert_command(std::span<const std::string_view> args, const Seams& seams, 
         return exit_failed;
     }
 
-    try {
-        return convert_file(args[0], seams, out);
-    } catch (const std::exception& e) {
-        seams.error_box(messages::unexpected_title, messages::unexpected_text(e.what()));
-        return exit_failed;
-    }
+    return guarded(seams, exit_failed, [&] { return convert_file(args[0], seams, out); });
 }
 
 }  // namespace app

@@ -54,9 +54,7 @@ inline constexpr std::string_view totals_text =
     "De controletotalen van de aangifte zijn te groot om weg te schrijven. "
     "Controleer de bedragen in het Excel bestand.";
 
-// Anything the program did not foresee (memory exhausted, a library failing): the run
-// stops with this box instead of vanishing without a word. Files already replaced stay
-// whole; temporary files are removed on the way out.
+// Anything the program did not foresee: the box app::guarded shows.
 inline constexpr std::string_view unexpected_title = "Onverwachte fout";
 inline std::string unexpected_text(std::string_view what) {
     return "Het programma stopt door een onverwachte fout (" + std::string(what) +

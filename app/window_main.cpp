@@ -2,10 +2,8 @@
 // run follows in the same thread. Status 0 when the user left from the window, 1 once a
 // run has begun, whatever its outcome.
 
-#include <exception>
-
 #include "app/choice.h"
-#include "app/messages.h"
+#include "app/guarded.h"
 #include "app/run.h"
 #include "ui/window.h"
 
@@ -15,30 +13,19 @@
 
 namespace {
 
-void unexpected(const app::Seams& seams, const std::exception& e) {
-    seams.error_box(app::messages::unexpected_title, app::messages::unexpected_text(e.what()));
-}
-
 int window_program(ui::Desktop& desktop) {
     const app::Seams seams = desktop.seams();
     app::RunState state;
     // The check runs inside the window's event handling, which no exception may cross.
     const ui::VetChoice vet = [&](const std::string& filename) {
-        try {
+        return app::guarded(seams, app::Choice::refused, [&] {
             state.filename = filename;
             return app::check_choice(state, seams);
-        } catch (const std::exception& e) {
-            unexpected(seams, e);
-            return app::Choice::refused;
-        }
+        });
     };
     if (desktop.start_window(vet) != ui::WindowOutcome::accepted) return 0;
 
-    try {
-        app::run_conversion(state, seams);
-    } catch (const std::exception& e) {
-        unexpected(seams, e);
-    }
+    app::guarded(seams, app::RunOutcome::failed, [&] { return app::run_conversion(state, seams); });
     return 1;
 }
 
