@@ -18,6 +18,7 @@
 #include "xlsx/append_cells.h"
 #include "xlsx/references.h"
 #include "xlsx/append_rows.h"
+#include "xlsx/limits.h"
 #include "xlsx/workbook.h"
 
 namespace fs = std::filesystem;
@@ -276,6 +277,13 @@ TEST_F(AppendRows, RowsAreInsertedWhereTheSheetEnds) {
     const std::string ws = xml_decl + "<worksheet xmlns=\"" + main_ns + "\">";
     const std::string xws = xml_decl + "<x:worksheet xmlns:x=\"" + main_ns + "\">";
     const std::vector<CellValue> row{std::string("a"), std::int64_t{1}};
+    // A sheet longer than one piece the parser is fed, so that its end comes in a later one.
+    std::string long_rows;
+    for (int r = 1; r <= 3000; ++r) {
+        const std::string n = std::to_string(r);
+        long_rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c></row>";
+    }
+    EXPECT_GT(long_rows.size(), xlsx::limits::read_chunk_bytes);
     struct Case {
         const char* what;
         std::string sheet;
@@ -314,6 +322,10 @@ TEST_F(AppendRows, RowsAreInsertedWhereTheSheetEnds) {
          xws + "<x:dimension ref=\"A2:C8\"/><x:sheetData><x:row r=\"7\"><x:c r=\"C7\"><x:v>1</x:v></x:c></x:row>"
                "<x:row r=\"8\">" + text_cell("A8", "a", "x:") + number_cell("B8", "1", "x:") +
              "</x:row></x:sheetData></x:worksheet>"},
+        {"a sheet read in several pieces",
+         ws + "<sheetData>" + long_rows + "</sheetData></worksheet>", 1,
+         ws + "<sheetData>" + long_rows + "<row r=\"3001\">" + text_cell("A3001", "a") + number_cell("B3001", "1") +
+             "</row></sheetData></worksheet>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
