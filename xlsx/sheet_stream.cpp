@@ -261,9 +261,7 @@ struct SheetStreamState final : PartCursor, XmlHandler {
           sheet_index(index),
           reader(std::move(entry)),
           parser(std::make_unique<XmlParser>(*this, data.sheet_parts[index])),
-          window(limits::scan_window_bytes) {
-        parser->track_positions();
-    }
+          window(limits::scan_window_bytes) {}
 
     const WorkbookData& book;
     const CellDecoder decoder;
@@ -279,6 +277,8 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     // head and the body, the part comes through this window rather than expat's buffer.
     std::vector<char> window;
     bool sheet_data_started = false;  // the head saw the start tag of <sheetData>
+    std::uint64_t sheet_data_begin = 0;  // and where in the part that tag begins and ends
+    std::uint64_t sheet_data_end = 0;
 
     Row* row = nullptr;  // the caller's row, during next()
     bool row_ready = false;
@@ -322,7 +322,11 @@ struct SheetStreamState final : PartCursor, XmlHandler {
             start_row(attributes);
         } else if (name == "sheetData") {
             in_sheet_data = true;
-            if (phase == Phase::head) sheet_data_started = true;
+            if (phase == Phase::head) {
+                sheet_data_started = true;
+                sheet_data_begin = parser->event_offset();
+                sheet_data_end = sheet_data_begin + parser->event_size();
+            }
         }
     }
 
@@ -633,9 +637,8 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     // have ended the piece expat was just given: `bytes` as they were before it.
     bool hand_over(std::string_view bytes, std::size_t found, std::size_t tag_end) {
         const std::size_t tag_begin = bytes.rfind('<', found);
-        const bool at_cut = parser->last_start_end() == window_offset + window_begin &&
-                            tag_begin != std::string_view::npos &&
-                            parser->last_start_begin() == window_offset + window_begin - (tag_end + 1) + tag_begin;
+        const bool at_cut = sheet_data_end == window_offset + window_begin && tag_begin != std::string_view::npos &&
+                            sheet_data_begin == window_offset + window_begin - (tag_end + 1) + tag_begin;
         const std::string_view name =
             at_cut ? bytes.substr(tag_begin + 1, found + sheet_data_tag.size() - tag_begin - 1) : std::string_view();
         const char after = bytes[found + sheet_data_tag.size()];

@@ -39,10 +39,6 @@ struct XmlParser::Callbacks {
             parser.fail(Damage::too_deep);
             return;
         }
-        if (parser.track_positions_) {
-            parser.last_start_begin_ = parser.event_offset();
-            parser.last_start_end_ = parser.last_start_begin_ + parser.event_size();
-        }
         parser.handler_.start(local_name(name), attributes);
     }
 

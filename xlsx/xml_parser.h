@@ -62,12 +62,6 @@ public:
     [[nodiscard]] Status parse_bytes(const char* bytes, std::size_t size, bool last);
     [[nodiscard]] Status resume();
 
-    // The worksheet reader hands the content of <sheetData> to a faster scanner, and must
-    // know where the element began and what the part's prefixes mean there.
-    void track_positions() { track_positions_ = true; }
-    // Stream offsets of the last start tag seen: where it begins and where it ends.
-    std::uint64_t last_start_begin() const { return last_start_begin_; }
-    std::uint64_t last_start_end() const { return last_start_end_; }
     // Called from a handler: the stream offset of the event's bytes and their count (none
     // for the end of an empty-element tag).
     std::uint64_t event_offset() const;
@@ -90,9 +84,6 @@ private:
     Error error_;
     int depth_ = 0;
     bool failed_ = false;
-    bool track_positions_ = false;
-    std::uint64_t last_start_begin_ = 0;
-    std::uint64_t last_start_end_ = 0;
     std::vector<Namespace> namespaces_;
     std::string declared_encoding_;
 };
