@@ -54,15 +54,42 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const i
     bool totals_fit = true;
     std::size_t count = 0;
     std::uint32_t last_row = 0;
-    while (!report.write_failed && rows->next(row)) {
+    const auto check_row = [&](const input::FicheRow& checked, std::size_t sequence) {
         const std::size_t lines_before = report.lines;
-        validation::check_fiche_row(report, row);
+        validation::check_fiche_row(report, checked);
+        if (report.lines == lines_before)
+            totals_fit = check_fiche_lengths(report, checked, static_cast<std::int64_t>(sequence), totals) &&
+                         totals_fit;
+    };
+    // Wholly empty rows are only counted until their run ends. An empty row's lines depend
+    // on nothing but its row number, so a short run is checked row by row then, in its
+    // place in the report, and a long one gets one line instead.
+    std::uint32_t empty_rows = 0;  // the last rows seen, all empty, not yet checked
+    const auto end_empty_run = [&] {
+        if (empty_rows == 0) return;
+        const std::uint32_t first = last_row - empty_rows + 1;
+        if (empty_rows <= validation::longest_listed_empty_run) {
+            input::FicheRow empty;
+            for (std::uint32_t i = 0; i < empty_rows && !report.write_failed; ++i) {
+                empty.rijnr = first + i;
+                check_row(empty, count - empty_rows + 1 + i);
+            }
+        } else {
+            validation::check_empty_run(report, first, last_row);
+        }
+        empty_rows = 0;
+    };
+    while (!report.write_failed && rows->next(row)) {
+        if (input::is_empty_row(row)) {
+            ++empty_rows;
+        } else {
+            end_empty_run();
+            if (!report.write_failed) check_row(row, count + 1);
+        }
         ++count;
         last_row = row.rijnr;
-        if (report.lines == lines_before)
-            totals_fit = check_fiche_lengths(report, row, static_cast<std::int64_t>(count), totals) &&
-                         totals_fit;
     }
+    if (!report.write_failed) end_empty_run();
     validation::check_fiche_count(report, count);
     if (report.lines == 0 && totals_fit)
         check_total_lengths(report, totals, input::first_data_row, last_row);

@@ -3,8 +3,11 @@
 // control totals the declaration must end with.
 //
 //   make_bench_workbook FOLDER ROWS
+//   make_bench_workbook FOLDER stray
 //
-// FOLDER receives lonen.xlsx, lonen_fout.xlsx, 28110_GEN_PRINT.xlsx and totals.txt.
+// FOLDER receives lonen.xlsx, lonen_fout.xlsx, 28110_GEN_PRINT.xlsx and totals.txt; with
+// "stray" only lonen.xlsx, the bundled example with one character in the fiche sheet's
+// last cell A1048576 (a slip of the finger after Ctrl+Down), and the print template.
 //
 // The workbook is written by our own small package writer, not by libxlsxwriter: its
 // constant-memory mode stores texts inline, while the sheets we are asked to read come
@@ -30,9 +33,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "examples/worked_example.h"
 #include "files/files.h"
 #include "input/fiche_row.h"
 #include "output/print_line.h"
+#include "templates/input_template.h"
 #include "templates/print_template.h"
 
 namespace fs = std::filesystem;
@@ -520,11 +525,28 @@ bool write_text(const fs::path& path, std::string_view text) {
 
 }  // namespace
 
+// The bundled example as typed into the input template, plus one stray character in the
+// sheet's very last row: every row between is an empty fiche row.
+int write_stray_cell(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    templates::FillIn example = examples::worked_fill_in();
+    example.fiches[{static_cast<int>(last_possible_row), 0}] = std::string("x");
+    if (!templates::write_input_template(folder / "lonen.xlsx", &example) ||
+        !templates::write_print_template(folder / output::print_template_name)) {
+        std::fprintf(stderr, "make_bench_workbook: cannot write the workbooks in %s\n", folder.string().c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[2]) == "stray") return write_stray_cell(files::arguments(argc, argv).front());
     std::uint64_t rows = 0;
     if (argc != 3 || std::from_chars(argv[2], argv[2] + std::strlen(argv[2]), rows).ec != std::errc() ||
         rows == 0 || rows > last_possible_row - first_row + 1) {
-        std::fprintf(stderr, "usage: make_bench_workbook FOLDER ROWS (1 to %u)\n", last_possible_row - first_row + 1);
+        std::fprintf(stderr, "usage: make_bench_workbook FOLDER ROWS (1 to %u), or FOLDER stray\n",
+                     last_possible_row - first_row + 1);
         return 2;
     }
     const fs::path folder = files::arguments(argc, argv).front();

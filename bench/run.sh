@@ -9,6 +9,7 @@
 #   BENCH_REPEATS=N                   runs per measurement (default 5; 3 for the largest)
 #   BENCH_BUILD=DIR                   the Release tree (default build-bench)
 #   BENCH_NO_OFFICE=1                 leave out the LibreOffice check
+#   BENCH_STRAY_ONLY=1                only the workbook with a stray cell in A1048576
 #
 # The build and every measurement run under /tmp/fiche-build.lock, so nothing else
 # compiles on the cores while a run is timed. Generated files stay below the build tree; the largest
@@ -94,6 +95,29 @@ office_check() {
     rm -rf "$out"
     echo "$result"
 }
+
+# The bundled example with one stray character in A1048576: the 1,048,570 empty rows
+# between must give a short report, not seven lines each.
+stray=$build/bench-data/stray
+if [[ ! -f $stray/lonen.xlsx || $generate -nt $stray/lonen.xlsx ]]; then
+    rm -rf "$stray"
+    "$generate" "$stray" stray
+fi
+strays=()
+for ((i = 0; i < repeats; ++i)); do
+    read -r wall rss status < <(timed "$convert" "$stray/lonen.xlsx")
+    report_bytes=$(stat -c %s "$stray/Fische28110_ERROR.txt" 2>/dev/null || echo 0)
+    if [[ $status != 1 ]] || (( report_bytes >= 1048576 )) ||
+        ! grep -q '^Blad Fische28110: rijen 6 tot 1048575 zijn leeg: ' "$stray/Fische28110_ERROR.txt"; then
+        echo "bench: the stray cell gave status $status and a report of $report_bytes bytes in ${wall} s" >&2
+        exit 1
+    fi
+    strays+=("$wall")
+    rm -f "$stray/Fische28110_ERROR.txt"
+done
+printf 'stray cell in A1048576: %.3f s, report of %s bytes, RSS %.1f MB\n' \
+    "$(printf '%s\n' "${strays[@]}" | median)" "$report_bytes" "$(calc "$rss / 1024")"
+if [[ -n "${BENCH_STRAY_ONLY:-}" ]]; then exit 0; fi
 
 printf '%s\n' "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1), \
 $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) RAM"

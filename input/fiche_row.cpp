@@ -1,5 +1,6 @@
 #include "input/fiche_row.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "input/sheet_copy.h"
@@ -20,6 +21,11 @@ struct FicheRowsState {
     std::uint32_t next_number = first_data_row;
     xlsx::Error error;
 };
+
+bool is_empty_row(const FicheRow& row) {
+    return std::all_of(row.values.begin(), row.values.end(),
+                       [](const CellValue& value) { return std::holds_alternative<std::monostate>(value); });
+}
 
 FicheRows::FicheRows(std::unique_ptr<FicheRowsState> state) : state_(std::move(state)) {}
 FicheRows::FicheRows(FicheRows&&) noexcept = default;

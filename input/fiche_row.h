@@ -83,6 +83,9 @@ struct FicheRow {
     std::array<CellValue, maxcols> values;
 };
 
+// True when none of the row's 25 cells holds a value (an empty text is a value).
+bool is_empty_row(const FicheRow& row);
+
 struct FicheRowsState;
 class SheetCopy;
 

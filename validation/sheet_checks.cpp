@@ -3,6 +3,7 @@
 #include <cassert>
 #include <string>
 
+#include "settings/debug_log.h"
 #include "validation/cross_checks.h"
 #include "validation/field_checks.h"
 #include "validation/schemas.h"
@@ -38,6 +39,13 @@ void check_fiche_row(ErrorReport& report, const input::FicheRow& row) {
     Check_bezoldiging(report, cell(pos_f10_2060_gewonebezoldiginge), cell(pos_f10_2074_bedrijfsvoorheffing));
     Check_identity(report, cell(pos_f2011_nationaalnr), cell(pos_f2012_geboortedatum), cell(pos_f2105_birthplace),
                    cell(pos_f10_2109_fiscaalidentificat));
+}
+
+void check_empty_run(ErrorReport& report, std::uint32_t first, std::uint32_t last) {
+    const std::string rows = std::to_string(first) + " tot " + std::to_string(last);
+    settings::debug_line("empty rows --> %s", rows);
+    append_error_line(report, "Blad Fische28110: rijen " + rows +
+                                  " zijn leeg: verwijder deze rijen (Rijen verwijderen) of vul ze in");
 }
 
 void check_fiche_count(ErrorReport& report, std::size_t rows) {

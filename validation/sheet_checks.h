@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "input/fiche_row.h"
 #include "input/general_data.h"
@@ -17,6 +18,15 @@ void check_general_data(ErrorReport& report, const input::GeneralData& general);
 // Validate_28110 for index 0 to 24 at (row.rijnr, index), then Check_postcode,
 // Check_fiscaalnr, Check_fietsvergoeding, Check_aard, Check_bezoldiging, Check_identity.
 void check_fiche_row(ErrorReport& report, const input::FicheRow& row);
+
+// A run of wholly empty rows up to this length keeps each row's lines. A longer one is
+// mostly a stray cell far below the data (a slip of the finger in row 1048576, a style left
+// behind by a spreadsheet program), and seven lines a row would bury the report.
+inline constexpr std::uint32_t longest_listed_empty_run = 100;
+
+// The one line for a longer run, rows `first` to `last`: "Blad Fische28110: rijen <first>
+// tot <last> zijn leeg: verwijder deze rijen (Rijen verwijderen) of vul ze in".
+void check_empty_run(ErrorReport& report, std::uint32_t first, std::uint32_t last);
 
 // A fiche sheet without any data row would give a declaration without a fiche, which the
 // administration refuses: one line says so.
