@@ -57,7 +57,7 @@ test-windows: windows
 	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The Windows installer and a ZIP of the same files, in $(WINDOWS_BUILD)/:
-# fiche28110-VERSION-x64.msi and fiche28110-VERSION-windows.zip (needs msitools' wixl).
+# fiche28110-VERSION-x64.msi and fiche28110-VERSION-windows.zip (needs wixl).
 windows-package: windows
 	@cmake --build $(WINDOWS_BUILD) --target windows_package
 
