@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test test-asan fuzz demo run bench package windows test-windows windows-package windows-screenshot clean
+.PHONY: all deps configure build test test-asan fuzz demo run bench package windows test-windows windows-package windows-screenshot ci clean
 
 all: build
 
@@ -78,6 +78,10 @@ run: build
 # Times the headless command against the floor; QUICK=1 leaves out the 1,048,573-row workbook.
 bench: deps
 	@bash bench/run.sh
+
+# What CI runs: the README's commands in a throw-away bare Debian root (as root).
+ci:
+	@bash scripts/ci-bare-root.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)
