@@ -159,6 +159,7 @@ fi
 step_start=$SECONDS
 root=$(mktemp -d "$cache/root.XXXXXX")
 tar -C "$root" --numeric-owner -xpf "$base_tar"
+chmod 755 "$root"  # its /: mktemp made it for root alone, and apt's downloads run as _apt
 # apt as this machine has it: its sources (deb-src lists are made by the scripts that need
 # them), the keyrings they name, its Acquire settings (without hooks that run its programs),
 # and its name server.
