@@ -99,7 +99,9 @@ cleanup() {
   [ -n "$job" ] && { kill -KILL "$job" 2>/dev/null; wait "$job" 2>/dev/null; }
   if [ -n "$root" ] && [ -d "$root" ]; then
     [ -f "$root/work/timings" ] && mapfile -t -O "${#timings[@]}" timings <"$root/work/timings"
+    local removing=$SECONDS
     remove_tree "$root" || status=1
+    took "$removing" "root removed"
   fi
   local dir
   for dir in "${scratch[@]}"; do [ -e "$dir" ] && { remove_tree "$dir" || status=1; }; done
