@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test test-asan fuzz demo run bench package windows test-windows windows-package windows-screenshot clean
+.PHONY: all deps configure build test test-asan fuzz demo run bench package windows test-windows windows-package windows-screenshot ci clean
 
 all: build
 
@@ -57,7 +57,7 @@ test-windows: windows
 	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The Windows installer and a ZIP of the same files, in $(WINDOWS_BUILD)/:
-# fiche28110-VERSION-x64.msi and fiche28110-VERSION-windows.zip (needs msitools' wixl).
+# fiche28110-VERSION-x64.msi and fiche28110-VERSION-windows.zip (needs wixl).
 windows-package: windows
 	@cmake --build $(WINDOWS_BUILD) --target windows_package
 
@@ -78,6 +78,10 @@ run: build
 # Times the headless command against the floor; QUICK=1 leaves out the 1,048,573-row workbook.
 bench: deps
 	@bash bench/run.sh
+
+# What CI runs: the README's commands in a throw-away bare Debian root (as root).
+ci:
+	@bash scripts/ci-bare-root.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

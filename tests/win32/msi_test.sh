@@ -7,8 +7,17 @@
 set -euo pipefail
 build=$1 source=$2
 fail() { echo "FOUT: $*" >&2; exit 1; }
+# A step that prints nothing when it goes well: when it fails, its command, its status and
+# what it printed.
+quiet() {
+  local out status=0
+  out=$("$@" 2>&1) || status=$?
+  [ "$status" -eq 0 ] || fail "$* gaf $status:"$'\n'"$out"
+}
+# Any other command that stops the test names itself.
+trap 'echo "FOUT: regel $LINENO: $BASH_COMMAND gaf $?" >&2' ERR
 
-cmake --build "$build" --target windows_package >/dev/null
+quiet cmake --build "$build" --target windows_package
 msi=$(ls "$build"/fiche28110-*-x64.msi)
 zip=$(ls "$build"/fiche28110-*-windows.zip)
 
@@ -19,7 +28,7 @@ want="Fiche28110/ Fiche28110/Sjablonen/ Fiche28110/Sjablonen/28110_GEN_PRINT.xls
 
 export WINEPREFIX=$build/wine-desktop WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= LC_ALL=C.UTF-8
 { wineserver -k && wineserver -w; } 2>/dev/null || true
-[ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+[ -f "$WINEPREFIX/system.reg" ] || quiet wineboot -i
 installed="$WINEPREFIX/drive_c/Program Files/Fiche28110"
 # The Start-menu folder: the common one on Windows, the user's under Wine.
 start_menu_folders() { find "$WINEPREFIX/drive_c" -type d -path "*/Start Menu/Programs/Fiche 281.10"; }
@@ -29,7 +38,7 @@ start_menu_folders() { find "$WINEPREFIX/drive_c" -type d -path "*/Start Menu/Pr
 wine_run() { sh "$source/cmake/wine-run.sh" "$WINEPREFIX" "$@"; }
 wine msiexec /x "$msi" /qn >/dev/null 2>&1 || true  # what an earlier broken run left
 
-wine msiexec /i "$msi" /qn || fail "msiexec /i gaf $?"
+quiet wine msiexec /i "$msi" /qn
 for f in fiche28110.exe fiche28110-convert.exe handleiding.html Sjablonen/Fiche28110_template.xlsx \
          Sjablonen/28110_GEN_PRINT.xlsx; do
   [ -f "$installed/$f" ] || fail "$f is niet geïnstalleerd"
@@ -58,10 +67,10 @@ diff <(tr -d '\r' <"$xml" | sed "$mask") <(sed "$mask" "$source/tests/data/worke
 
 # A later version replaces this one in place: after removing it, nothing of either is left.
 sed 's/ Version="[0-9.]*"/ Version="99.0.0"/' "$build/package/fiche28110.wxs" >"$build/package/later.wxs"
-(cd "$build/package" && wixl -a x64 -o "$work/later.msi" later.wxs)
-wine msiexec /i "$work/later.msi" /qn || fail "de upgrade gaf $?"
+(cd "$build/package" && quiet wixl -a x64 -o "$work/later.msi" later.wxs)
+quiet wine msiexec /i "$work/later.msi" /qn
 [ -f "$installed/fiche28110.exe" ] || fail "na de upgrade ontbreekt het programma"
-wine msiexec /x "$work/later.msi" /qn || fail "msiexec /x gaf $?"
+quiet wine msiexec /x "$work/later.msi" /qn
 
 [ ! -e "$installed" ] || fail "na het verwijderen blijft over: $(find "$installed" | tr '\n' ' ')"
 [ -z "$(start_menu_folders)" ] || fail "na het verwijderen blijft het startmenu over: $(start_menu_folders)"
