@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "app/declaration_lengths.h"
 #include "app/messages.h"
 #include "app/paths.h"
 #include "input/conversions.h"
@@ -17,8 +16,9 @@
 #include "output/print_line.h"
 #include "output/safe_file.h"
 #include "settings/debug_log.h"
-#include "validation/sheet_checks.h"
+#include "validation/declaration_lengths.h"
 #include "validation/error_report.h"
+#include "validation/sheet_checks.h"
 #include "xlsx/append_rows.h"
 #include "xlsx/workbook.h"
 
@@ -41,8 +41,12 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const i
     // nothing more, so the checks stop at the first line that did not reach it.
     // Values that pass their rules are then held to the administration's limits on the
     // texts they become, so that no declaration is made that the upload would refuse.
+    fields::DeclarationTexts texts;
     validation::check_general_data(report, general);
-    if (report.lines == 0) check_general_lengths(report, general);
+    if (report.lines == 0) {
+        output::general_texts(general, texts);
+        validation::check_general_lengths(report, general, texts);
+    }
     if (report.write_failed) return fail(seams, messages::report_title, report.write_error);
     seams.info_box(messages::validation_title, messages::validation_text);
 
@@ -59,13 +63,22 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const i
         validation::check_fiche_row(report, row);
         ++count;
         last_row = row.rijnr;
-        if (report.lines == lines_before)
-            totals_fit = check_fiche_lengths(report, row, static_cast<std::int64_t>(count), totals) &&
-                         totals_fit;
+        if (report.lines != lines_before) continue;
+        // A row that passed its checks: its record's texts against the lengths, then its
+        // part of the control totals (false once a total no longer fits: the amounts are
+        // then too long for the declaration already).
+        const auto volgnr = static_cast<std::int64_t>(count);
+        output::FicheAmounts amounts;
+        const bool amounts_fit = output::compute_fiche_amounts(row, amounts, false);
+        output::fiche_texts(row, volgnr, amounts, texts);
+        validation::check_fiche_lengths(report, row, texts);
+        totals_fit = amounts_fit && output::add_to_totals(totals, volgnr, amounts) && totals_fit;
     }
     validation::check_fiche_count(report, count);
-    if (report.lines == 0 && totals_fit)
-        check_total_lengths(report, totals, input::first_data_row, last_row);
+    if (report.lines == 0 && totals_fit) {
+        output::total_texts(totals, texts);
+        validation::check_total_lengths(report, texts, input::first_data_row, last_row);
+    }
     if (report.write_failed) return fail(seams, messages::report_title, report.write_error);
     if (rows->error()) return fail(seams, messages::unreadable_input_title, messages::error_text(rows->error()));
     return std::nullopt;
