@@ -51,15 +51,15 @@ std::string whole_words(double min, double max) {
     return "getal van " + dutch_number(min, 0) + " tot " + dutch_number(max, 0);
 }
 
-// The hint or guide text with "{}" replaced by the bound; at the start of a sentence the
-// bound begins with a capital.
-std::string with_bound(const char* text, const EntryRule& entry, bool digits) {
+// The hint or guide text with "{}" replaced by the bound; at the start of a sentence of a
+// hint the bound begins with a capital (the guide's table cells begin in lower case).
+std::string with_bound(const char* text, const EntryRule& entry, bool digits, bool sentence) {
     if (text == nullptr) return "";
     std::string result = text;
     const std::size_t at = result.find("{}");
     if (at == std::string::npos) return result;
     std::string words = bound_words(entry, digits);
-    if (at == 0 || result.compare(at - 2, 2, ". ") == 0) words[0] = static_cast<char>(std::toupper(words[0]));
+    if (sentence && (at == 0 || result.compare(at - 2, 2, ". ") == 0)) words[0] = static_cast<char>(std::toupper(words[0]));
     return result.replace(at, 2, words);
 }
 
@@ -67,8 +67,8 @@ PreparedCell prepare(int row, const fields::SheetText& sheet, const fields::Rule
                      std::span<const fields::Element* const> elements) {
     PreparedCell cell{row, &sheet, entry_rule(rules, elements, sheet.format), "", ""};
     const bool digits = rules.regex && *rules.regex == "^[0-9]*";
-    cell.hint = with_bound(sheet.hint, cell.entry, digits);
-    cell.guide = with_bound(sheet.guide, cell.entry, digits);
+    cell.hint = with_bound(sheet.hint, cell.entry, digits, true);
+    cell.guide = with_bound(sheet.guide, cell.entry, digits, false);
     return cell;
 }
 
