@@ -8,6 +8,7 @@
 
 #include "app/messages.h"
 #include "app/paths.h"
+#include "fields/elements.h"
 #include "input/conversions.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
@@ -143,11 +144,12 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
 
     input::GeneralData general;
     general.v0011_aanmaakdatum = input::write_date({.year = today.year, .month = today.month, .day = today.day});
-    settings::debug_line("v0011_aanmaakdatum %s", general.v0011_aanmaakdatum);
+    settings::debug_line(std::string(fields::el::v0011_aanmaakdatum.name) + " %s", general.v0011_aanmaakdatum);
     if (!input::read_general_data(*workbook, general, error))
         return fail(seams, messages::unreadable_input_title, messages::error_text(error));
     settings::debug_line("Value of inkomstenjaar: %s", input::value_text(general.v0002_inkomstenjaar));
-    settings::debug_line("Value of v0010_bestandtype: %s", input::value_text(general.v0010_bestandtype));
+    settings::debug_line("Value of " + std::string(fields::el::v0010_bestandtype.name) + ": %s",
+                         input::value_text(general.v0010_bestandtype));
 
     // The fiche sheet is read through once before any file is touched, so that a sheet
     // damaged halfway is refused with the folder as it was. The checks and the output
