@@ -15,8 +15,10 @@ all: build
 deps:
 	@bash scripts/install-deps.sh
 
+# cmake's whole output is shown, so that its warnings (the schema not found: the schema
+# checks skip) meet the developer's eye.
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

@@ -65,7 +65,7 @@ inline std::string unexpected_text(std::string_view what) {
 // the clerk knows the files by.
 inline std::string error_text(const xlsx::Error& error) {
     return xlsx::message::to_dutch(
-        error, {.template_file = "printsjabloon", .appended_file = "printbestand", .copied_rows = "fiches"});
+        error, {.template_file = "afdruksjabloon", .appended_file = "GEN_PRINT bestand", .copied_rows = "fiches"});
 }
 
 }  // namespace app::messages

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "app/declaration_lengths.h"
 #include "app/messages.h"
 #include "app/paths.h"
+#include "fields/elements.h"
 #include "input/conversions.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
@@ -17,8 +17,9 @@
 #include "output/print_line.h"
 #include "output/safe_file.h"
 #include "settings/debug_log.h"
-#include "validation/sheet_checks.h"
+#include "validation/declaration_lengths.h"
 #include "validation/error_report.h"
+#include "validation/sheet_checks.h"
 #include "xlsx/append_rows.h"
 #include "xlsx/workbook.h"
 
@@ -41,8 +42,12 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const i
     // nothing more, so the checks stop at the first line that did not reach it.
     // Values that pass their rules are then held to the administration's limits on the
     // texts they become, so that no declaration is made that the upload would refuse.
+    fields::DeclarationTexts texts;
     validation::check_general_data(report, general);
-    if (report.lines == 0) check_general_lengths(report, general);
+    if (report.lines == 0) {
+        output::general_texts(general, texts);
+        validation::check_general_lengths(report, general, texts);
+    }
     if (report.write_failed) return fail(seams, messages::report_title, report.write_error);
     seams.info_box(messages::validation_title, messages::validation_text);
 
@@ -57,9 +62,16 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const i
     const auto check_row = [&](const input::FicheRow& checked, std::size_t sequence) {
         const std::size_t lines_before = report.lines;
         validation::check_fiche_row(report, checked);
-        if (report.lines == lines_before)
-            totals_fit = check_fiche_lengths(report, checked, static_cast<std::int64_t>(sequence), totals) &&
-                         totals_fit;
+        if (report.lines != lines_before) return;
+        // A row that passed its checks: its record's texts against the lengths, then its
+        // part of the control totals (false once a total no longer fits: the amounts are
+        // then too long for the declaration already).
+        const auto volgnr = static_cast<std::int64_t>(sequence);
+        output::FicheAmounts amounts;
+        const bool amounts_fit = output::compute_fiche_amounts(checked, amounts, false);
+        output::fiche_texts(checked, volgnr, amounts, texts);
+        validation::check_fiche_lengths(report, checked, texts);
+        totals_fit = amounts_fit && output::add_to_totals(totals, volgnr, amounts) && totals_fit;
     };
     // Wholly empty rows are only counted until their run ends. An empty row's lines depend
     // on nothing but its row number, so a short run is checked row by row then, in its
@@ -91,8 +103,10 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const i
     }
     if (!report.write_failed) end_empty_run();
     validation::check_fiche_count(report, count);
-    if (report.lines == 0 && totals_fit)
-        check_total_lengths(report, totals, input::first_data_row, last_row);
+    if (report.lines == 0 && totals_fit) {
+        output::total_texts(totals, texts);
+        validation::check_total_lengths(report, texts, input::first_data_row, last_row);
+    }
     if (report.write_failed) return fail(seams, messages::report_title, report.write_error);
     if (rows->error()) return fail(seams, messages::unreadable_input_title, messages::error_text(rows->error()));
     return std::nullopt;
@@ -157,11 +171,12 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
 
     input::GeneralData general;
     general.v0011_aanmaakdatum = input::write_date({.year = today.year, .month = today.month, .day = today.day});
-    settings::debug_line("v0011_aanmaakdatum %s", general.v0011_aanmaakdatum);
+    settings::debug_line(std::string(fields::el::v0011_aanmaakdatum.name) + " %s", general.v0011_aanmaakdatum);
     if (!input::read_general_data(*workbook, general, error))
         return fail(seams, messages::unreadable_input_title, messages::error_text(error));
     settings::debug_line("Value of inkomstenjaar: %s", input::value_text(general.v0002_inkomstenjaar));
-    settings::debug_line("Value of v0010_bestandtype: %s", input::value_text(general.v0010_bestandtype));
+    settings::debug_line("Value of " + std::string(fields::el::v0010_bestandtype.name) + ": %s",
+                         input::value_text(general.v0010_bestandtype));
 
     // The fiche sheet is read through once before any file is touched, so that a sheet
     // damaged halfway is refused with the folder as it was. The checks and the output

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "examples/worked_example.h"
+#include "fields/catalogue.h"
 #include "files/files.h"
 #include "input/fiche_row.h"
 #include "output/print_line.h"
@@ -569,7 +570,7 @@ int main(int argc, char** argv) {
            "</sheetViews><sheetFormatPr defaultRowHeight=\"15\" x14ac:dyDescent=\"0.25\"/><sheetData>";
     xml += "<row r=\"2\" spans=\"1:25\" x14ac:dyDescent=\"0.25\">";
     for (int column = 0; column < 25; ++column)
-        append_cell(xml, column, 2, text(std::string(input::fiche_field_ids[static_cast<std::size_t>(column)])), strings, no_style);
+        append_cell(xml, column, 2, text(std::string(fields::schema_28110[static_cast<std::size_t>(column)].field_id)), strings, no_style);
     xml += "</row>";
 
     Random random{20230101};

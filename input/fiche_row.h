@@ -48,36 +48,6 @@ inline constexpr std::size_t pos_f10_2078_compensationamountwithoutstandards = 2
 inline constexpr std::size_t pos_f10_2201_compensationwithdocuments = 23;
 inline constexpr std::size_t pos_f10_2200_compensationwithstandards = 24;
 
-// The field identifier of each column, by position constant: the one list of them, which
-// the rule table and the input template index.
-inline constexpr std::array<std::string_view, maxcols> fiche_field_ids = {
-    "f2011_nationaalnr",
-    "f2013_naam",
-    "f2114_voornamen",
-    "f2015_adres",
-    "f2016_postcodebelgisch",
-    "f2017_gemeente",
-    "f2018_landwoonplaats",
-    "f2012_geboortedatum",
-    "f2105_birthplace",
-    "f2112_buitenlandspostnummer",
-    "f10_2109_fiscaalidentificat",
-    "f10_2055_datumvanindienstt",
-    "f10_2056_datumvanvertrek",
-    "f10_2041_overheidspersoneel",
-    "f10_2058_km",
-    "f10_2071_totalevergoeding",
-    "f10_2086_openbaargemeenschap",
-    "f10_2088_andervervoermiddel",
-    "f10_2060_gewonebezoldiginge",
-    "f10_2074_bedrijfsvoorheffing",
-    "f10_2099_aard",
-    "f10_2076_voordelenaardbedrag",
-    "f10_2078_compensationamountwithoutstandards",
-    "f10_2201_compensationwithdocuments",
-    "f10_2200_compensationwithstandards",
-};
-
 struct FicheRow {
     std::uint32_t rijnr = 0;  // sheet row number
     std::array<CellValue, maxcols> values;

@@ -10,6 +10,11 @@
 namespace output {
 
 using namespace input;  // CellValue, FicheRow, GeneralData and the position constants
+using fields::DeclarationText;
+using fields::DeclarationTexts;
+using fields::Element;
+using fields::TextKind;
+namespace el = fields::el;
 
 namespace {
 
@@ -74,6 +79,17 @@ bool checked_add(std::int64_t& sum, std::int64_t value) {
     return true;
 }
 
+// ---- the containers ------------------------------------------------------------------
+
+// The elements that hold other elements; they carry no text, so they have no length.
+constexpr Element tag_Verzendingen{"Verzendingen", 0};
+constexpr Element tag_Verzending{"Verzending", 0};
+constexpr Element tag_Aangiften{"Aangiften", 0};
+constexpr Element tag_Aangifte{"Aangifte", 0};
+constexpr Element tag_Opgaven{"Opgaven", 0};
+constexpr Element tag_Opgave32510{"Opgave32510", 0};
+constexpr Element tag_Fiche28110{"Fiche28110", 0};
+
 // ---- the sending and declaration records --------------------------------------------
 
 // Where an item of the general part of the document takes its text from.
@@ -89,55 +105,55 @@ enum class General {
 
 struct GeneralItem {
     General kind;
-    const char* name;
+    const Element* element;
     CellValue GeneralData::*cell = nullptr;
     const char* fixed = nullptr;
 };
 
-constexpr GeneralItem tag(General kind, const char* name) { return {kind, name}; }
-constexpr GeneralItem cell(const char* name, CellValue GeneralData::*member) {
-    return {General::cell, name, member};
+constexpr GeneralItem tag(General kind, const Element* element) { return {kind, element}; }
+constexpr GeneralItem cell(const Element* element, CellValue GeneralData::*member) {
+    return {General::cell, element, member};
 }
-constexpr GeneralItem fixed(const char* name, const char* text) {
-    return {General::fixed, name, nullptr, text};
+constexpr GeneralItem fixed(const Element* element, const char* text) {
+    return {General::fixed, element, nullptr, text};
 }
 
 const GeneralItem opening_items[] = {
-    tag(General::start_tag, "Verzendingen"),
-    tag(General::start_tag, "Verzending"),
-    cell("v0002_inkomstenjaar", &GeneralData::v0002_inkomstenjaar),
-    cell("v0010_bestandtype", &GeneralData::v0010_bestandtype),
-    tag(General::run_date, "v0011_aanmaakdatum"),
-    cell("v0012_sequentieelnr", &GeneralData::v0012_sequentieelnr),
-    cell("v0014_naam", &GeneralData::v0014_naam),
-    cell("v0015_adres", &GeneralData::v0015_adres),
-    cell("v0016_postcode", &GeneralData::v0016_postcode),
-    cell("v0017_gemeente", &GeneralData::v0017_gemeente),
-    cell("v0018_telefoonnummer", &GeneralData::v0018_telefoonnummer),
-    cell("v0021_contactpersoon", &GeneralData::v0021_contactpersoon),
-    fixed("v0022_taalcode", input::v0022_taalcode),
-    cell("v0023_emailadres", &GeneralData::v0023_emailadres),
-    cell("v0024_nationaalnr", &GeneralData::v0024_nationaalnr),
-    fixed("v0025_typeenvoi", input::v0025_typeenvoi),
-    fixed("v0028_landwoonplaats", input::v0028_landwoonplaats),
-    {General::cell_if_filled, "v0030_nationaalnummer", &GeneralData::v0030_nationaalnummer},
-    tag(General::start_tag, "Aangiften"),
-    tag(General::start_tag, "Aangifte"),
-    cell("a1002_inkomstenjaar", &GeneralData::v0002_inkomstenjaar),
-    cell("a1005_registratienummer", &GeneralData::v0024_nationaalnr),
-    cell("a1007_division", &GeneralData::a1007_division),
-    {General::name_part1, "a1011_naamnl1", &GeneralData::v0014_naam},
-    {General::name_part2, "a1012_naamnl2", &GeneralData::v0014_naam},
-    cell("a1013_adresnl", &GeneralData::v0015_adres),
-    cell("a1014_postcodebelgisch", &GeneralData::v0016_postcode),
-    cell("a1015_gemeente", &GeneralData::v0017_gemeente),
-    fixed("a1016_landwoonplaats", input::a1016_landwoonplaats),
-    cell("a1017_telefoonnummer", &GeneralData::v0018_telefoonnummer),
-    cell("a1019_contactpersoon", &GeneralData::v0021_contactpersoon),
-    fixed("a1020_taalcode", input::a1020_taalcode),
-    cell("a1038_emailadres", &GeneralData::v0023_emailadres),
-    tag(General::start_tag, "Opgaven"),
-    tag(General::start_tag, "Opgave32510"),
+    tag(General::start_tag, &tag_Verzendingen),
+    tag(General::start_tag, &tag_Verzending),
+    cell(&el::v0002_inkomstenjaar, &GeneralData::v0002_inkomstenjaar),
+    cell(&el::v0010_bestandtype, &GeneralData::v0010_bestandtype),
+    tag(General::run_date, &el::v0011_aanmaakdatum),
+    cell(&el::v0012_sequentieelnr, &GeneralData::v0012_sequentieelnr),
+    cell(&el::v0014_naam, &GeneralData::v0014_naam),
+    cell(&el::v0015_adres, &GeneralData::v0015_adres),
+    cell(&el::v0016_postcode, &GeneralData::v0016_postcode),
+    cell(&el::v0017_gemeente, &GeneralData::v0017_gemeente),
+    cell(&el::v0018_telefoonnummer, &GeneralData::v0018_telefoonnummer),
+    cell(&el::v0021_contactpersoon, &GeneralData::v0021_contactpersoon),
+    fixed(&el::v0022_taalcode, input::v0022_taalcode),
+    cell(&el::v0023_emailadres, &GeneralData::v0023_emailadres),
+    cell(&el::v0024_nationaalnr, &GeneralData::v0024_nationaalnr),
+    fixed(&el::v0025_typeenvoi, input::v0025_typeenvoi),
+    fixed(&el::v0028_landwoonplaats, input::v0028_landwoonplaats),
+    {General::cell_if_filled, &el::v0030_nationaalnummer, &GeneralData::v0030_nationaalnummer},
+    tag(General::start_tag, &tag_Aangiften),
+    tag(General::start_tag, &tag_Aangifte),
+    cell(&el::a1002_inkomstenjaar, &GeneralData::v0002_inkomstenjaar),
+    cell(&el::a1005_registratienummer, &GeneralData::v0024_nationaalnr),
+    cell(&el::a1007_division, &GeneralData::a1007_division),
+    {General::name_part1, &el::a1011_naamnl1, &GeneralData::v0014_naam},
+    {General::name_part2, &el::a1012_naamnl2, &GeneralData::v0014_naam},
+    cell(&el::a1013_adresnl, &GeneralData::v0015_adres),
+    cell(&el::a1014_postcodebelgisch, &GeneralData::v0016_postcode),
+    cell(&el::a1015_gemeente, &GeneralData::v0017_gemeente),
+    fixed(&el::a1016_landwoonplaats, input::a1016_landwoonplaats),
+    cell(&el::a1017_telefoonnummer, &GeneralData::v0018_telefoonnummer),
+    cell(&el::a1019_contactpersoon, &GeneralData::v0021_contactpersoon),
+    fixed(&el::a1020_taalcode, input::a1020_taalcode),
+    cell(&el::a1038_emailadres, &GeneralData::v0023_emailadres),
+    tag(General::start_tag, &tag_Opgaven),
+    tag(General::start_tag, &tag_Opgave32510),
 };
 
 // The text of a text item, or false when the item is left out.
@@ -179,8 +195,8 @@ bool general_item_text(const GeneralData& general, const GeneralItem& item, std:
 
 void append_general_item(std::string& out, const GeneralData& general, const GeneralItem& item,
                          std::string& text) {
-    if (item.kind == General::start_tag) append_start_tag(out, item.name);
-    else if (general_item_text(general, item, text)) append_element(out, item.name, text);
+    if (item.kind == General::start_tag) append_start_tag(out, item.element->name);
+    else if (general_item_text(general, item, text)) append_element(out, item.element->name, text);
 }
 
 // ---- the closing records ------------------------------------------------------------
@@ -189,7 +205,7 @@ enum class Closing { end_tag, cell, fixed, total };
 
 struct ClosingItem {
     Closing kind;
-    const char* name;
+    const Element* element;
     CellValue GeneralData::*cell = nullptr;
     const char* fixed = nullptr;
     std::int64_t (*total)(const ControlTotals&) = nullptr;
@@ -204,25 +220,25 @@ std::int64_t control_sum(const ControlTotals& t) { return t.r8012_controletotaal
 std::int64_t withholding_sum(const ControlTotals& t) { return t.r8013_totaalvoorheffingen; }
 
 const ClosingItem closing_items[] = {
-    {Closing::end_tag, "Opgave32510"},
-    {Closing::end_tag, "Opgaven"},
-    {Closing::cell, "r8002_inkomstenjaar", &GeneralData::v0002_inkomstenjaar},
-    {Closing::cell, "r8005_registratienummer", &GeneralData::v0024_nationaalnr},
-    {Closing::cell, "r8007_division", &GeneralData::a1007_division},
-    {Closing::total, "r8010_aantalrecords", nullptr, nullptr, aantalrecords},
-    {Closing::total, "r8011_controletotaal", nullptr, nullptr, sequence_sum},
-    {Closing::total, "r8012_controletotaal", nullptr, nullptr, control_sum, TextKind::cents},
-    {Closing::total, "r8013_totaalvoorheffingen", nullptr, nullptr, withholding_sum, TextKind::cents},
-    {Closing::end_tag, "Aangifte"},
-    {Closing::end_tag, "Aangiften"},
-    {Closing::cell, "r9002_inkomstenjaar", &GeneralData::v0002_inkomstenjaar},
-    {Closing::fixed, "r9010_aantallogbestanden", nullptr, input::r9010_aantallogbestanden},
-    {Closing::total, "r9011_totaalaantalrecords", nullptr, nullptr, totaalaantalrecords},
-    {Closing::total, "r9012_controletotaal", nullptr, nullptr, sequence_sum},
-    {Closing::total, "r9013_controletotaal", nullptr, nullptr, control_sum, TextKind::cents},
-    {Closing::total, "r9014_controletotaal", nullptr, nullptr, withholding_sum, TextKind::cents},
-    {Closing::end_tag, "Verzending"},
-    {Closing::end_tag, "Verzendingen"},
+    {Closing::end_tag, &tag_Opgave32510},
+    {Closing::end_tag, &tag_Opgaven},
+    {Closing::cell, &el::r8002_inkomstenjaar, &GeneralData::v0002_inkomstenjaar},
+    {Closing::cell, &el::r8005_registratienummer, &GeneralData::v0024_nationaalnr},
+    {Closing::cell, &el::r8007_division, &GeneralData::a1007_division},
+    {Closing::total, &el::r8010_aantalrecords, nullptr, nullptr, aantalrecords},
+    {Closing::total, &el::r8011_controletotaal, nullptr, nullptr, sequence_sum},
+    {Closing::total, &el::r8012_controletotaal, nullptr, nullptr, control_sum, TextKind::cents},
+    {Closing::total, &el::r8013_totaalvoorheffingen, nullptr, nullptr, withholding_sum, TextKind::cents},
+    {Closing::end_tag, &tag_Aangifte},
+    {Closing::end_tag, &tag_Aangiften},
+    {Closing::cell, &el::r9002_inkomstenjaar, &GeneralData::v0002_inkomstenjaar},
+    {Closing::fixed, &el::r9010_aantallogbestanden, nullptr, input::r9010_aantallogbestanden},
+    {Closing::total, &el::r9011_totaalaantalrecords, nullptr, nullptr, totaalaantalrecords},
+    {Closing::total, &el::r9012_controletotaal, nullptr, nullptr, sequence_sum},
+    {Closing::total, &el::r9013_controletotaal, nullptr, nullptr, control_sum, TextKind::cents},
+    {Closing::total, &el::r9014_controletotaal, nullptr, nullptr, withholding_sum, TextKind::cents},
+    {Closing::end_tag, &tag_Verzending},
+    {Closing::end_tag, &tag_Verzendingen},
 };
 
 // ---- the fiche record ---------------------------------------------------------------
@@ -248,7 +264,7 @@ constexpr bool written_when_empty(Fiche kind) {
 
 struct FicheItem {
     Fiche kind;
-    const char* name;
+    const Element* element;
     std::size_t pos = 0;
     std::int64_t FicheAmounts::*cents = nullptr;
     CellValue GeneralData::*cell = nullptr;
@@ -256,21 +272,21 @@ struct FicheItem {
     std::span<const std::size_t> sum_of = {};  // a computed total: the columns it adds up
 };
 
-constexpr FicheItem from_general(const char* name, CellValue GeneralData::*member) {
-    return {Fiche::general, name, 0, nullptr, member};
+constexpr FicheItem from_general(const Element* element, CellValue GeneralData::*member) {
+    return {Fiche::general, element, 0, nullptr, member};
 }
-constexpr FicheItem from_system(const char* name, const char* text) {
-    return {Fiche::fixed, name, 0, nullptr, nullptr, text};
+constexpr FicheItem from_system(const Element* element, const char* text) {
+    return {Fiche::fixed, element, 0, nullptr, nullptr, text};
 }
-constexpr FicheItem from_row(Fiche kind, const char* name, std::size_t pos) {
-    return {kind, name, pos};
+constexpr FicheItem from_row(Fiche kind, const Element* element, std::size_t pos) {
+    return {kind, element, pos};
 }
-constexpr FicheItem amount(const char* name, std::size_t pos, std::int64_t FicheAmounts::*cents) {
-    return {Fiche::cents_if_filled, name, pos, cents};
+constexpr FicheItem amount(const Element* element, std::size_t pos, std::int64_t FicheAmounts::*cents) {
+    return {Fiche::cents_if_filled, element, pos, cents};
 }
-constexpr FicheItem computed(const char* name, std::int64_t FicheAmounts::*cents,
+constexpr FicheItem computed(const Element* element, std::int64_t FicheAmounts::*cents,
                              std::span<const std::size_t> sum_of) {
-    return {Fiche::computed, name, 0, cents, nullptr, nullptr, sum_of};
+    return {Fiche::computed, element, 0, cents, nullptr, nullptr, sum_of};
 }
 
 // The columns behind each computed total.
@@ -283,54 +299,54 @@ constexpr std::size_t columns_of_2059[] = {
 };
 
 const FicheItem fiche_items[] = {
-    from_general("f2002_inkomstenjaar", &GeneralData::v0002_inkomstenjaar),
-    from_general("f2005_registratienummer", &GeneralData::v0024_nationaalnr),
-    from_general("f2007_division", &GeneralData::a1007_division),
-    from_system("f2008_typefiche", f2008_typefiche),
-    {Fiche::volgnr, "f2009_volgnummer"},
-    from_row(Fiche::national_number, "f2011_nationaalnr", pos_f2011_nationaalnr),
-    from_row(Fiche::date, "f2012_geboortedatum", pos_f2012_geboortedatum),
-    from_row(Fiche::text, "f2013_naam", pos_f2013_naam),
-    from_row(Fiche::text, "f2015_adres", pos_f2015_adres),
-    from_row(Fiche::text_if_filled, "f2016_postcodebelgisch", pos_f2016_postcodebelgisch),
-    from_row(Fiche::text, "f2017_gemeente", pos_f2017_gemeente),
-    from_row(Fiche::text, "f2018_landwoonplaats", pos_f2018_landwoonplaats),
-    from_system("f2027_taalcode", f2027_taalcode),
-    from_system("f2028_typetraitement", f2028_typetraitement),
-    from_system("f2029_enkelopgave325", f2029_enkelopgave325),
-    from_row(Fiche::text_if_filled, "f2105_birthplace", pos_f2105_birthplace),
-    from_row(Fiche::text_if_filled, "f2112_buitenlandspostnummer", pos_f2112_buitenlandspostnummer),
-    from_row(Fiche::text, "f2114_voornamen", pos_f2114_voornamen),
-    from_row(Fiche::text_if_filled, "f10_2041_overheidspersoneel", pos_f10_2041_overheidspersoneel),
-    from_row(Fiche::date, "f10_2055_datumvanindienstt", pos_f10_2055_datumvanindienstt),
-    from_row(Fiche::date, "f10_2056_datumvanvertrek", pos_f10_2056_datumvanvertrek),
-    from_row(Fiche::km, "f10_2058_km", pos_f10_2058_km),
-    computed("f10_2059_totaalcontrole", &FicheAmounts::rek_f10_2059_totaalcontrole, columns_of_2059),
-    amount("f10_2060_gewonebezoldiginge", pos_f10_2060_gewonebezoldiginge,
+    from_general(&el::f2002_inkomstenjaar, &GeneralData::v0002_inkomstenjaar),
+    from_general(&el::f2005_registratienummer, &GeneralData::v0024_nationaalnr),
+    from_general(&el::f2007_division, &GeneralData::a1007_division),
+    from_system(&el::f2008_typefiche, f2008_typefiche),
+    {Fiche::volgnr, &el::f2009_volgnummer},
+    from_row(Fiche::national_number, &el::f2011_nationaalnr, pos_f2011_nationaalnr),
+    from_row(Fiche::date, &el::f2012_geboortedatum, pos_f2012_geboortedatum),
+    from_row(Fiche::text, &el::f2013_naam, pos_f2013_naam),
+    from_row(Fiche::text, &el::f2015_adres, pos_f2015_adres),
+    from_row(Fiche::text_if_filled, &el::f2016_postcodebelgisch, pos_f2016_postcodebelgisch),
+    from_row(Fiche::text, &el::f2017_gemeente, pos_f2017_gemeente),
+    from_row(Fiche::text, &el::f2018_landwoonplaats, pos_f2018_landwoonplaats),
+    from_system(&el::f2027_taalcode, f2027_taalcode),
+    from_system(&el::f2028_typetraitement, f2028_typetraitement),
+    from_system(&el::f2029_enkelopgave325, f2029_enkelopgave325),
+    from_row(Fiche::text_if_filled, &el::f2105_birthplace, pos_f2105_birthplace),
+    from_row(Fiche::text_if_filled, &el::f2112_buitenlandspostnummer, pos_f2112_buitenlandspostnummer),
+    from_row(Fiche::text, &el::f2114_voornamen, pos_f2114_voornamen),
+    from_row(Fiche::text_if_filled, &el::f10_2041_overheidspersoneel, pos_f10_2041_overheidspersoneel),
+    from_row(Fiche::date, &el::f10_2055_datumvanindienstt, pos_f10_2055_datumvanindienstt),
+    from_row(Fiche::date, &el::f10_2056_datumvanvertrek, pos_f10_2056_datumvanvertrek),
+    from_row(Fiche::km, &el::f10_2058_km, pos_f10_2058_km),
+    computed(&el::f10_2059_totaalcontrole, &FicheAmounts::rek_f10_2059_totaalcontrole, columns_of_2059),
+    amount(&el::f10_2060_gewonebezoldiginge, pos_f10_2060_gewonebezoldiginge,
            &FicheAmounts::rek_f10_2060_gewonebezoldiginge),
-    computed("f10_2062_totaal", &FicheAmounts::rek_f10_2062_totaal, columns_of_2062),
-    amount("f10_2071_totalevergoeding", pos_f10_2071_totalevergoeding,
+    computed(&el::f10_2062_totaal, &FicheAmounts::rek_f10_2062_totaal, columns_of_2062),
+    amount(&el::f10_2071_totalevergoeding, pos_f10_2071_totalevergoeding,
            &FicheAmounts::rek_f10_2071_totalevergoeding),
-    amount("f10_2074_bedrijfsvoorheffing", pos_f10_2074_bedrijfsvoorheffing,
+    amount(&el::f10_2074_bedrijfsvoorheffing, pos_f10_2074_bedrijfsvoorheffing,
            &FicheAmounts::rek_f10_2074_bedrijfsvoorheffing),
-    amount("f10_2076_voordelenaardbedrag", pos_f10_2076_voordelenaardbedrag,
+    amount(&el::f10_2076_voordelenaardbedrag, pos_f10_2076_voordelenaardbedrag,
            &FicheAmounts::rek_f10_2076_voordelenaardbedrag),
-    computed("f10_2077_totaal", &FicheAmounts::rek_f10_2077_totaal, columns_of_2077),
-    amount("f10_2078_compensationamountwithoutstandards",
+    computed(&el::f10_2077_totaal, &FicheAmounts::rek_f10_2077_totaal, columns_of_2077),
+    amount(&el::f10_2078_compensationamountwithoutstandards,
            pos_f10_2078_compensationamountwithoutstandards,
            &FicheAmounts::rek_f10_2078_compensationamountwithoutstandards),
-    amount("f10_2086_openbaargemeenschap", pos_f10_2086_openbaargemeenschap,
+    amount(&el::f10_2086_openbaargemeenschap, pos_f10_2086_openbaargemeenschap,
            &FicheAmounts::rek_f10_2086_openbaargemeenschap),
-    amount("f10_2088_andervervoermiddel", pos_f10_2088_andervervoermiddel,
+    amount(&el::f10_2088_andervervoermiddel, pos_f10_2088_andervervoermiddel,
            &FicheAmounts::rek_f10_2088_andervervoermiddel),
-    from_row(Fiche::text_if_filled, "f10_2099_aard", pos_f10_2099_aard),
-    from_row(Fiche::text_if_filled, "f10_2109_fiscaalidentificat", pos_f10_2109_fiscaalidentificat),
+    from_row(Fiche::text_if_filled, &el::f10_2099_aard, pos_f10_2099_aard),
+    from_row(Fiche::text_if_filled, &el::f10_2109_fiscaalidentificat, pos_f10_2109_fiscaalidentificat),
     // The employer's withholding tax repeats column T.
-    amount("f10_2131_bedrijfsvoorheffingvanwerkgever", pos_f10_2074_bedrijfsvoorheffing,
+    amount(&el::f10_2131_bedrijfsvoorheffingvanwerkgever, pos_f10_2074_bedrijfsvoorheffing,
            &FicheAmounts::rek_f10_2074_bedrijfsvoorheffing),
-    amount("f10_2200_compensationwithstandards", pos_f10_2200_compensationwithstandards,
+    amount(&el::f10_2200_compensationwithstandards, pos_f10_2200_compensationwithstandards,
            &FicheAmounts::rek_f10_2200_compensationwithstandards),
-    amount("f10_2201_compensationwithdocuments", pos_f10_2201_compensationwithdocuments,
+    amount(&el::f10_2201_compensationwithdocuments, pos_f10_2201_compensationwithdocuments,
            &FicheAmounts::rek_f10_2201_compensationwithdocuments),
 };
 
@@ -483,11 +499,11 @@ bool compute_fiche_amounts(const FicheRow& row, FicheAmounts& amounts, bool log)
 
 void append_fiche_record(std::string& out, const GeneralData& general, const FicheRow& row,
                          std::int64_t volgnr, const FicheAmounts& amounts) {
-    append_start_tag(out, "Fiche28110");
+    append_start_tag(out, tag_Fiche28110.name);
     std::string text;
     for (const FicheItem& item : fiche_items)
-        if (fiche_item_text(general, row, volgnr, amounts, item, text)) append_element(out, item.name, text);
-    append_end_tag(out, "Fiche28110");
+        if (fiche_item_text(general, row, volgnr, amounts, item, text)) append_element(out, item.element->name, text);
+    append_end_tag(out, tag_Fiche28110.name);
 }
 
 bool add_to_totals(ControlTotals& totals, std::int64_t volgnr, const FicheAmounts& amounts) {
@@ -514,45 +530,46 @@ void close_document(std::string& out, const GeneralData& general, const ControlT
     for (const ClosingItem& item : closing_items) {
         switch (item.kind) {
         case Closing::end_tag:
-            append_end_tag(out, item.name);
+            append_end_tag(out, item.element->name);
             break;
         case Closing::cell:
-            append_element(out, item.name, input::value_text(general.*item.cell));
+            append_element(out, item.element->name, input::value_text(general.*item.cell));
             break;
         case Closing::fixed:
-            append_element(out, item.name, item.fixed);
+            append_element(out, item.element->name, item.fixed);
             break;
         case Closing::total:
-            append_integer_element(out, item.name, item.total(totals));
+            append_integer_element(out, item.element->name, item.total(totals));
             break;
         }
     }
 }
 
-void for_each_general_text(const GeneralData& general, const TextVisitor& visit) {
+void general_texts(const GeneralData& general, DeclarationTexts& texts) {
+    texts.clear();
     std::string text;
     for (const GeneralItem& item : opening_items)
-        if (general_item_text(general, item, text)) visit({item.name, text, TextKind::text, item.cell, {}});
+        if (general_item_text(general, item, text)) texts.add({item.element, text, TextKind::text, item.cell});
     static const FicheRow no_row;
     const FicheAmounts no_amounts;
     for (const FicheItem& item : fiche_items)
         if (item.kind == Fiche::general && fiche_item_text(general, no_row, 0, no_amounts, item, text))
-            visit({item.name, text, TextKind::text, item.cell, {}});
+            texts.add({item.element, text, TextKind::text, item.cell});
     for (const ClosingItem& item : closing_items) {
         if (item.kind == Closing::cell)
-            visit({item.name, input::value_text(general.*item.cell), TextKind::text, item.cell, {}});
+            texts.add({item.element, input::value_text(general.*item.cell), TextKind::text, item.cell});
         else if (item.kind == Closing::fixed)
-            visit({item.name, item.fixed, TextKind::text, nullptr, {}});
+            texts.add({item.element, item.fixed});
     }
 }
 
-void for_each_fiche_text(const FicheRow& row, std::int64_t volgnr, const FicheAmounts& amounts,
-                         const TextVisitor& visit) {
+void fiche_texts(const FicheRow& row, std::int64_t volgnr, const FicheAmounts& amounts, DeclarationTexts& texts) {
+    texts.clear();
     static const GeneralData no_general;
     std::string text;
     for (const FicheItem& item : fiche_items) {
         if (item.kind == Fiche::general || !fiche_item_text(no_general, row, volgnr, amounts, item, text)) continue;
-        DeclarationText found{item.name, text, TextKind::text, nullptr, {}};
+        DeclarationText found{item.element, text};
         switch (item.kind) {
         case Fiche::volgnr: found.kind = TextKind::number; break;
         case Fiche::km: found.kind = TextKind::number; found.columns = {&item.pos, 1}; break;
@@ -561,17 +578,18 @@ void for_each_fiche_text(const FicheRow& row, std::int64_t volgnr, const FicheAm
         case Fiche::fixed: break;
         default: found.columns = {&item.pos, 1}; break;
         }
-        visit(found);
+        texts.add(found);
     }
 }
 
-void for_each_total_text(const ControlTotals& totals, const TextVisitor& visit) {
+void total_texts(const ControlTotals& totals, DeclarationTexts& texts) {
+    texts.clear();
     std::string text;
     for (const ClosingItem& item : closing_items) {
         if (item.kind != Closing::total) continue;
         text.clear();
         append_integer(text, item.total(totals));
-        visit({item.name, text, item.text_kind, nullptr, {}});
+        texts.add({item.element, text, item.text_kind});
     }
 }
 

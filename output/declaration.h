@@ -4,11 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "fields/declaration_text.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
 
@@ -71,37 +71,16 @@ void append_fiche_record(std::string& out, const input::GeneralData& general,
 void close_document(std::string& out, const input::GeneralData& general,
                     const ControlTotals& totals);
 
-// One text element as the declaration writes it, before escaping, and where its text
-// comes from, so that a text can be held to the administration's limits before anything
-// is written.
-enum class TextKind {
-    text,    // a value text, a date text or a national number text
-    number,  // an integer the system works out: kilometres, a count, a sequence number
-    cents,   // an amount or a total in cents
-};
+// The texts of the elements outside the fiche records that come from a general-sheet cell
+// or are fixed, and the fiche records' own copies of general cells (f2002, f2005, f2007),
+// once each, so that they can be held to their elements' lengths before anything is written.
+void general_texts(const input::GeneralData& general, fields::DeclarationTexts& texts);
 
-struct DeclarationText {
-    std::string_view element;
-    std::string_view text;
-    TextKind kind = TextKind::text;
-    // The general-sheet cell it comes from, or nullptr.
-    const input::CellValue input::GeneralData::*general_cell = nullptr;
-    // The row's columns it comes from (one cell, or the amounts a total adds up); empty
-    // for a general-sheet cell, a fixed text and the sequence number.
-    std::span<const std::size_t> columns = {};
-};
-
-using TextVisitor = std::function<void(const DeclarationText&)>;
-
-// Every text element outside the fiche records that comes from a general-sheet cell, and
-// the fiche records' own copies of those cells (f2002, f2005, f2007), once each.
-void for_each_general_text(const input::GeneralData& general, const TextVisitor& visit);
-
-// Every text element of the row's fiche record that does not come from the general sheet.
-void for_each_fiche_text(const input::FicheRow& row, std::int64_t volgnr, const FicheAmounts& amounts,
-                         const TextVisitor& visit);
+// The texts of the row's fiche record that do not come from the general sheet.
+void fiche_texts(const input::FicheRow& row, std::int64_t volgnr, const FicheAmounts& amounts,
+                 fields::DeclarationTexts& texts);
 
 // The counts and control totals of the two closing records.
-void for_each_total_text(const ControlTotals& totals, const TextVisitor& visit);
+void total_texts(const ControlTotals& totals, fields::DeclarationTexts& texts);
 
 }  // namespace output

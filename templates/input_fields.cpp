@@ -1,102 +1,152 @@
 #include "templates/input_fields.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <variant>
+
 namespace templates {
 namespace {
 
-constexpr EntryRule text_of(double min, double max) { return {Entry::length_between, min, max, nullptr}; }
-constexpr EntryRule whole(double min, double max) { return {Entry::whole_between, min, max, nullptr}; }
-constexpr EntryRule one_of(const char* list) { return {Entry::list, 0, 0, list}; }
-constexpr EntryRule dates{Entry::date_between, 1900, 2099, nullptr};
-// The tool takes any number as an amount, negative ones included; the bounds only keep
-// texts and runaway values out.
-constexpr EntryRule amount{Entry::number_between, -9999999999.99, 9999999999.99, nullptr};
+using fields::Format;
+
+double power_of_ten(int exponent) { return std::pow(10.0, exponent); }
+
+// The shortest element the value's whole text goes into.
+std::size_t shortest_element(std::span<const fields::Element* const> elements) {
+    std::size_t shortest = 0;
+    for (const fields::Element* element : elements)
+        if (shortest == 0 || element->max_length < shortest) shortest = element->max_length;
+    return shortest;
+}
+
+// "1.234.567" or "-99.999.999,99": a number as the clerk writes it, with `decimals` decimals.
+std::string dutch_number(double value, int decimals) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(value));
+    std::string digits = buffer;
+    const std::size_t point = digits.find('.');
+    std::string whole = digits.substr(0, point);
+    for (std::size_t at = whole.size(); at > 3; at -= 3) whole.insert(at - 3, 1, '.');
+    std::string text = value < 0 ? "-" + whole : whole;
+    if (point != std::string::npos) text += "," + digits.substr(point + 1);
+    return text;
+}
+
+// An allowed value as the clerk types it: a number in plain digits (a year has no dot).
+std::string allowed_text(const fields::AllowedValue& value) {
+    if (const auto* number = std::get_if<double>(&value)) return std::to_string(static_cast<long long>(*number));
+    return std::string(std::get<std::string_view>(value));
+}
+
+// Whole numbers of `digits` digits: "getal van 4 cijfers", "getal van 1 tot 4 cijfers".
+std::string whole_words(double min, double max) {
+    if (min == max) return "het getal " + allowed_text(min);
+    for (int digits = 1; digits <= 15; ++digits) {
+        if (max != power_of_ten(digits) - 1) continue;
+        if (min == 0) return "getal van 1 tot " + std::to_string(digits) + " cijfers";
+        if (digits > 1 && min == power_of_ten(digits - 1)) return "getal van " + std::to_string(digits) + " cijfers";
+    }
+    return "getal van " + dutch_number(min, 0) + " tot " + dutch_number(max, 0);
+}
+
+// The hint or guide text with "{}" replaced by the bound; at the start of a sentence of a
+// hint the bound begins with a capital (the guide's table cells begin in lower case).
+std::string with_bound(const char* text, const EntryRule& entry, bool digits, bool sentence) {
+    if (text == nullptr) return "";
+    std::string result = text;
+    const std::size_t at = result.find("{}");
+    if (at == std::string::npos) return result;
+    std::string words = bound_words(entry, digits);
+    if (sentence && (at == 0 || result.compare(at - 2, 2, ". ") == 0)) words[0] = static_cast<char>(std::toupper(words[0]));
+    return result.replace(at, 2, words);
+}
+
+PreparedCell prepare(int row, const fields::SheetText& sheet, const fields::RuleSet& rules,
+                     std::span<const fields::Element* const> elements) {
+    PreparedCell cell{row, &sheet, entry_rule(rules, elements, sheet.format), "", ""};
+    const bool digits = rules.regex && *rules.regex == "^[0-9]*";
+    cell.hint = with_bound(sheet.hint, cell.entry, digits, true);
+    cell.guide = with_bound(sheet.guide, cell.entry, digits, false);
+    return cell;
+}
 
 }  // namespace
 
-const std::array<GeneralField, 13> general_fields{{
-    {3, "Inkomstenjaar", "Getal: 2023, het inkomstenjaar van deze aangifte.", Format::whole, whole(2023, 2023)},
-    {4, "Bestandtype", "Kies BELCOTAX voor de echte aangifte of BELCOTST voor een testzending.",
-     Format::text, one_of("BELCOTAX,BELCOTST")},
-    {5, "Volgnummer verzending", "Getal van 1 tot 4 cijfers, bv. 1 voor de eerste verzending.",
-     Format::whole, whole(1, 9999)},
-    {9, "Naam werkgever", "Tekst van 1 tot 41 tekens, bv. Bakkerij Peeters Bv.", Format::text, text_of(1, 41)},
-    {10, "Adres werkgever", "Straat en nummer, tekst van 1 tot 200 tekens, bv. Kerkstraat 12.",
-     Format::text, text_of(1, 200)},
-    {11, "Postcode werkgever", "Getal van 4 cijfers, bv. 2000.", Format::whole, whole(1000, 9999)},
-    {12, "Gemeente werkgever", "Tekst van 1 tot 27 tekens, bv. Antwerpen.", Format::text, text_of(1, 27)},
-    {13, "Telefoonnummer", "Tekst van precies 12 tekens, spaties meegeteld, bv. 03 234 56 78.",
-     Format::text, text_of(12, 12)},
-    {14, "Ondernemingsnummer", "Tekst van precies 10 cijfers, zonder punten of spaties, bv. 0412345678.",
-     Format::text, text_of(10, 10)},
-    {19, "Contactpersoon", "Tekst van 1 tot 34 tekens, bv. Dienst Lonen.", Format::text, text_of(1, 34)},
-    {20, "E-mailadres", "Tekst van 1 tot 44 tekens, bv. lonen@bakkerij-peeters.be.", Format::text, text_of(1, 44)},
-    {21, "Rijksregisternr. (facultatief)",
-     "Mag leeg blijven. Anders tekst van precies 11 cijfers, zonder punten of streepjes, bv. 85010112345.",
-     Format::text, text_of(11, 11)},
-    {25, "Afdelingsnummer", "Getal van 1 tot 4 cijfers, bv. 1. Komt in elke fiche en op elke afdruklijn.",
-     Format::whole, whole(0, 9999)},
-}};
+EntryRule entry_rule(const fields::RuleSet& rules, std::span<const fields::Element* const> elements, Format format) {
+    const std::size_t element_length = shortest_element(elements);
+    if (!rules.allowed.empty()) {
+        if (rules.allowed.size() == 1 && std::holds_alternative<double>(rules.allowed[0])) {
+            const double only = std::get<double>(rules.allowed[0]);
+            return {Entry::whole_between, only, only, ""};
+        }
+        EntryRule list{Entry::list, 0, 0, ""};
+        for (const fields::AllowedValue& value : rules.allowed)
+            list.list += (list.list.empty() ? "" : ",") + allowed_text(value);
+        return list;
+    }
+    if (format == Format::date) return {Entry::date_between, fields::first_date_year, fields::last_date_year, ""};
+    if (rules.type == fields::ValueType::number) {
+        const int length = static_cast<int>(element_length);
+        // An amount goes into its element as cents, a minus sign counting as a character.
+        if (rules.limit == fields::NumberLimit::amount)
+            return {Entry::number_between, -(power_of_ten(length - 1) - 1) / 100, (power_of_ten(length) - 1) / 100, ""};
+        // A number's length rule counts its digits here, which the element's length caps.
+        const int digits = std::min(rules.maxlength.value_or(length), length);
+        const int min_digits = rules.minlength.value_or(1);
+        const double min = min_digits <= 1 ? 0 : power_of_ten(min_digits - 1);
+        const Entry kind = rules.limit == fields::NumberLimit::kilometres ? Entry::number_between : Entry::whole_between;
+        return {kind, min, power_of_ten(digits) - 1, ""};
+    }
+    const std::size_t longest = std::min<std::size_t>(static_cast<std::size_t>(rules.maxlength.value_or(0)),
+                                                       element_length);
+    return {Entry::length_between, static_cast<double>(rules.minlength.value_or(0)), static_cast<double>(longest), ""};
+}
 
-const std::array<FicheColumn, input::maxcols> fiche_columns{{
-    {"Rijksregisternummer",
-     "Tekst van 11 cijfers, bv. 85010112345. Mag leeg als H en I of K ingevuld zijn.", 16, Format::text,
-     text_of(11, 11)},
-    {"Naam", "Verplicht. Tekst van 1 tot 41 tekens, bv. Peeters.", 18, Format::text, text_of(1, 41)},
-    {"Voornamen", "Verplicht. Tekst van 1 tot 15 tekens, bv. Els.", 14, Format::text,
-     text_of(1, 15)},
-    {"Adres", "Verplicht. Straat en nummer, 1 tot 200 tekens, bv. Molenstraat 5.", 24,
-     Format::text, text_of(1, 200)},
-    {"Postcode België",
-     "Getal van 4 cijfers, bv. 2000. Leeg bij een adres in het buitenland: vul dan J in.", 11, Format::whole,
-     whole(1000, 9999)},
-    {"Gemeente", "Verplicht. Tekst van 1 tot 27 tekens, bv. Antwerpen.", 16, Format::text,
-     text_of(1, 27)},
-    {"Landcode",
-     "Verplicht. Getal: 150 (of 0) voor België, anders de landcode, bv. 111 voor Frankrijk.", 10,
-     Format::whole, whole(0, 99999)},
-    {"Geboortedatum",
-     "Datum, bv. 01/01/1985. Mag leeg als A of K ingevuld is; anders samen met I invullen.", 12, Format::date,
-     dates},
-    {"Geboorteplaats", "Tekst van 1 tot 27 tekens, bv. Brugge.", 14, Format::text,
-     text_of(1, 27)},
-    {"Buitenlandse postcode",
-     "Alleen bij een adres in het buitenland: tekst van 1 tot 12 tekens, bv. 59000. E blijft dan leeg.", 12,
-     Format::text, text_of(1, 12)},
-    {"Fiscaal identificatienummer",
-     "Buitenlands fiscaal nummer, 1 tot 20 tekens, bv. TIN4477120. Alleen als G niet 150 of 0 is.", 16,
-     Format::text, text_of(1, 20)},
-    {"Datum in dienst", "Datum van indiensttreding, bv. 01/03/2023. Mag leeg.",
-     12, Format::date, dates},
-    {"Datum uit dienst", "Datum van vertrek, bv. 30/11/2023. Mag leeg.", 12,
-     Format::date, dates},
-    {"Overheidspersoneel", "Kies 0 of 1 (1 = overheidspersoneel). Mag leeg.", 10,
-     Format::whole, one_of("0,1")},
-    {"Km fiets",
-     "Kilometers woon-werkverkeer met de fiets, getal, bv. 12,5 (wordt naar boven afgerond). Samen met P.", 9,
-     Format::general, {Entry::number_between, 0, 9999, nullptr}},
-    {"Fietsvergoeding", "Bedrag in euro, bv. 231,25. Samen met O invullen.", 13,
-     Format::amount, amount},
-    {"Openbaar vervoer",
-     "Vergoeding openbaar gemeenschappelijk vervoer, bedrag in euro, bv. 150,00.", 13, Format::amount, amount},
-    {"Ander vervoermiddel",
-     "Vergoeding ander vervoermiddel, bedrag in euro, bv. 89,99.", 13, Format::amount, amount},
-    {"Gewone bezoldiging", "Bedrag in euro, bv. 32.500,55. Samen met T invullen.",
-     14, Format::amount, amount},
-    {"Bedrijfsvoorheffing", "Bedrag in euro, bv. 7.250,10. Samen met S invullen.",
-     14, Format::amount, amount},
-    {"Aard voordelen",
-     "Codeletters van de voordelen van alle aard: hoofdletters A tot K of Z, bv. A of BC, hoogstens 12. "
-     "Samen met V invullen.",
-     10, Format::text, text_of(1, 12)},
-    {"Voordelen alle aard", "Bedrag in euro, bv. 120,00. Samen met U invullen.",
-     13, Format::amount, amount},
-    {"Vergoeding zonder normen",
-     "Vergoeding zonder normen, bedrag in euro, bv. 60,40.", 13, Format::amount, amount},
-    {"Vergoeding met bewijsstukken",
-     "Vergoeding met bewijsstukken, bedrag in euro, bv. 25,50. Let op: X komt vóór Y.", 13, Format::amount,
-     amount},
-    {"Vergoeding met normen",
-     "Vergoeding met normen, bedrag in euro, bv. 10,00.", 13, Format::amount, amount},
-}};
+std::string bound_words(const EntryRule& entry, bool digits) {
+    const std::string unit = digits ? " cijfers" : " tekens";
+    switch (entry.kind) {
+        case Entry::none: return "";
+        case Entry::list: {
+            std::string words = entry.list;
+            const std::size_t last = words.rfind(',');
+            if (last != std::string::npos) words.replace(last, 1, " of ");
+            for (std::size_t at; (at = words.find(',')) != std::string::npos;) words.replace(at, 1, ", ");
+            return words;
+        }
+        case Entry::whole_between: return whole_words(entry.min, entry.max);
+        case Entry::number_between:
+            if (entry.min < 0) return "bedrag in euro van " + dutch_number(entry.min, 2) + " tot " + dutch_number(entry.max, 2);
+            return "getal van " + dutch_number(entry.min, 0) + " tot " + dutch_number(entry.max, 0);
+        case Entry::length_between:
+            if (entry.min == entry.max) return "tekst van precies " + dutch_number(entry.min, 0) + unit;
+            return "tekst van " + dutch_number(entry.min, 0) + " tot " + dutch_number(entry.max, 0) + unit;
+        case Entry::date_between:
+            return "datum tussen 01/01/" + std::to_string(static_cast<int>(entry.min)) + " en 31/12/" +
+                   std::to_string(static_cast<int>(entry.max));
+    }
+    return "";
+}
+
+std::vector<PreparedCell> general_cells() {
+    std::vector<PreparedCell> cells;
+    for (const fields::GeneralField& field : fields::schema_algemeen) {
+        if (field.value.cell == nullptr) continue;
+        int row = 0;
+        for (const input::GeneralCell& cell : input::general_cells)
+            if (cell.member == field.value.cell) row = cell.row;
+        cells.push_back(prepare(row, field.sheet, field.rules, field.elements));
+    }
+    std::sort(cells.begin(), cells.end(), [](const PreparedCell& a, const PreparedCell& b) { return a.row < b.row; });
+    return cells;
+}
+
+std::vector<PreparedCell> fiche_columns() {
+    std::vector<PreparedCell> columns;
+    for (const fields::FicheField& field : fields::schema_28110)
+        columns.push_back(prepare(0, field.sheet, field.rules, {&field.element, 1}));
+    return columns;
+}
 
 }  // namespace templates

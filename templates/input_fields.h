@@ -1,21 +1,17 @@
-// What the input template says and checks about each cell the tool reads: the general
-// sheet's cells in column C and the fiche sheet's columns A to Y, as tables.
+// What the input template says and checks about each cell the tool reads, derived from the
+// catalogue of the fields: each entry check is the tightest of the field's rule and its
+// elements' lengths, and each input message states that bound in words made from the same
+// numbers, so that whatever the check lets through the tool takes as far as the cell's own
+// rule goes.
 #pragma once
 
-#include <array>
+#include <span>
+#include <string>
+#include <vector>
 
-#include "input/fiche_row.h"
+#include "fields/catalogue.h"
 
 namespace templates {
-
-// The number format a cell gets, so that what the clerk types has the kind the rules want.
-enum class Format {
-    general,  // as typed
-    text,     // "@": digits stay text, leading zeros survive
-    whole,    // "0"
-    amount,   // "#,##0.00"
-    date,     // "dd/mm/yyyy": a typed date becomes a date cell
-};
 
 // The entry check the spreadsheet program makes while the clerk types.
 enum class Entry {
@@ -31,30 +27,31 @@ struct EntryRule {
     Entry kind = Entry::none;
     double min = 0;
     double max = 0;
-    const char* list = nullptr;
+    std::string list;
 };
 
-// One cell of column C on the general sheet. The label doubles as the title of the
-// cell's input message (at most 32 characters), the hint as its text.
-struct GeneralField {
-    int row;
-    const char* label;  // column B
-    const char* hint;   // column D: length, text or number, example
-    Format format;
+// The entry check of a field with these rules, feeding these elements, in a cell of this format.
+EntryRule entry_rule(const fields::RuleSet& rules, std::span<const fields::Element* const> elements,
+                     fields::Format format);
+
+// The bound of an entry check in words: "tekst van 1 tot 32 tekens", "getal van 4 cijfers",
+// "bedrag in euro van -99.999.999,99 tot 999.999.999,99". A text of digits counts "cijfers".
+std::string bound_words(const EntryRule& entry, bool digits);
+
+// One cell of column C on the general sheet, or one column of the fiche sheet, as the
+// template shows and checks it.
+struct PreparedCell {
+    int row = 0;  // general sheet: the row of its cell in column C
+    const fields::SheetText* sheet = nullptr;
     EntryRule entry;
+    std::string hint;   // the input message, the bound in words in place of "{}"
+    std::string guide;  // the guide's text, the same
 };
 
-// One column of the fiche sheet, in the order the tool reads them. Row 2 holds the
-// column's field identifier, input::fiche_field_ids at the same index.
-struct FicheColumn {
-    const char* title;  // row 1, also the input message's title (at most 32 characters)
-    const char* hint;   // row 3, also the input message
-    double width;
-    Format format;
-    EntryRule entry;
-};
+// The thirteen cells of the general sheet, by row.
+std::vector<PreparedCell> general_cells();
 
-extern const std::array<GeneralField, 13> general_fields;
-extern const std::array<FicheColumn, input::maxcols> fiche_columns;
+// The fiche sheet's columns A to Y.
+std::vector<PreparedCell> fiche_columns();
 
 }  // namespace templates

@@ -13,6 +13,8 @@
 namespace templates {
 namespace {
 
+using fields::Format;
+
 constexpr const char* number_formats[] = {nullptr, "@", "0", "#,##0.00", "dd/mm/yyyy"};  // by Format
 constexpr std::size_t format_count = std::size(number_formats);
 static_assert(static_cast<std::size_t>(Format::date) + 1 == format_count, "one number format per Format");
@@ -67,15 +69,20 @@ Formats add_formats(lxw_workbook* wb) {
     return f;
 }
 
-std::vector<std::string> split_list(const char* list) {
+std::vector<std::string> split_list(const std::string& list) {
     std::vector<std::string> items(1);
-    for (const char* p = list; *p; ++p) {
+    for (const char* p = list.c_str(); *p; ++p) {
         if (*p == ',')
             items.emplace_back();
         else
             items.back() += *p;
     }
     return items;
+}
+
+std::string shortest_text(double number) {
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, number).ptr);
 }
 
 // The spreadsheet program's own check on a block of one column, with the hint shown as
@@ -105,14 +112,21 @@ lxw_error add_entry_check(lxw_worksheet* sheet, lxw_row_t first, lxw_row_t last,
             list.push_back(nullptr);
             v.value_list = list.data();
             break;
-        case Entry::whole_between: v.validate = LXW_VALIDATION_TYPE_INTEGER; break;
-        case Entry::number_between: v.validate = LXW_VALIDATION_TYPE_DECIMAL; break;
-        case Entry::length_between: v.validate = LXW_VALIDATION_TYPE_LENGTH; break;
+        // The bounds go in as the shortest text that reads back as the same number, so that
+        // the file says 999999999.99 where a cent counts, not 999999999.99000001.
+        case Entry::whole_between: v.validate = LXW_VALIDATION_TYPE_INTEGER_FORMULA; break;
+        case Entry::number_between: v.validate = LXW_VALIDATION_TYPE_DECIMAL_FORMULA; break;
+        case Entry::length_between: v.validate = LXW_VALIDATION_TYPE_LENGTH_FORMULA; break;
         case Entry::date_between:
             v.validate = LXW_VALIDATION_TYPE_DATE;
             v.minimum_datetime = {static_cast<int>(rule.min), 1, 1, 0, 0, 0};
             v.maximum_datetime = {static_cast<int>(rule.max), 12, 31, 0, 0, 0};
             break;
+    }
+    std::string min = shortest_text(rule.min), max = shortest_text(rule.max);
+    if (rule.kind == Entry::whole_between || rule.kind == Entry::number_between || rule.kind == Entry::length_between) {
+        v.minimum_formula = min.data();
+        v.maximum_formula = max.data();
     }
     return worksheet_data_validation_range(sheet, first, col, last, col, &v);
 }
@@ -165,16 +179,17 @@ void write_general_sheet(lxw_worksheet* sheet, const Formats& f, const FillIn* e
     out += worksheet_write_string(sheet, 0, 1, "Algemene gegevens van de werkgever", f.heading);
     out += worksheet_write_string(sheet, 0, 3,
                                   "Vul de gele cellen in kolom C in. Het programma leest geen andere cellen.", f.hint);
-    for (const GeneralField& field : general_fields) {
-        const auto row = static_cast<lxw_row_t>(field.row - 1);
-        lxw_format* input = f.input[static_cast<std::size_t>(field.format)];
-        out += worksheet_write_string(sheet, row, 1, field.label, f.label);
-        out += worksheet_write_string(sheet, row, 3, field.hint, f.hint);
-        if (const Typed* value = general_value(example, field.row))
-            out += enter(sheet, row, 2, *value, field.format, input);
+    for (const PreparedCell& cell : general_cells()) {
+        const auto row = static_cast<lxw_row_t>(cell.row - 1);
+        const Format format = cell.sheet->format;
+        lxw_format* input = f.input[static_cast<std::size_t>(format)];
+        out += worksheet_write_string(sheet, row, 1, cell.sheet->label, f.label);
+        out += worksheet_write_string(sheet, row, 3, cell.hint.c_str(), f.hint);
+        if (const Typed* value = general_value(example, cell.row))
+            out += enter(sheet, row, 2, *value, format, input);
         else
             out += worksheet_write_blank(sheet, row, 2, input);
-        out += add_entry_check(sheet, row, row, 2, field.entry, field.label, field.hint);
+        out += add_entry_check(sheet, row, row, 2, cell.entry, cell.sheet->label, cell.hint.c_str());
     }
     worksheet_set_selection(sheet, 2, 2, 2, 2);
 }
@@ -185,22 +200,24 @@ void write_general_sheet(lxw_worksheet* sheet, const Formats& f, const FillIn* e
 void write_fiche_sheet(lxw_worksheet* sheet, const Formats& f, const FillIn* example, Outcome& out) {
     out += worksheet_set_row(sheet, 0, 32, nullptr);
     out += worksheet_set_row(sheet, 2, 80, nullptr);
-    for (std::size_t i = 0; i < fiche_columns.size(); ++i) {
-        const FicheColumn& column = fiche_columns[i];
+    const std::vector<PreparedCell> columns = fiche_columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const PreparedCell& column = columns[i];
         const auto col = static_cast<lxw_col_t>(i);
-        out += worksheet_set_column(sheet, col, col, column.width, f.column[static_cast<std::size_t>(column.format)]);
-        out += worksheet_write_string(sheet, 0, col, column.title, f.title);
-        out += worksheet_write_string(sheet, 1, col, std::string(input::fiche_field_ids[i]).c_str(), f.field_id);
-        out += worksheet_write_string(sheet, 2, col, column.hint, f.column_hint);
-        out += add_entry_check(sheet, input::first_data_row - 1, last_formatted_row - 1, col, column.entry, column.title,
-                               column.hint);
+        const auto format = static_cast<std::size_t>(column.sheet->format);
+        out += worksheet_set_column(sheet, col, col, column.sheet->width, f.column[format]);
+        out += worksheet_write_string(sheet, 0, col, column.sheet->label, f.title);
+        out += worksheet_write_string(sheet, 1, col, std::string(fields::schema_28110[i].field_id).c_str(), f.field_id);
+        out += worksheet_write_string(sheet, 2, col, column.hint.c_str(), f.column_hint);
+        out += add_entry_check(sheet, input::first_data_row - 1, last_formatted_row - 1, col, column.entry,
+                               column.sheet->label, column.hint.c_str());
     }
     worksheet_freeze_panes(sheet, 3, 0);
     if (!example) return;
     for (const auto& [at, value] : example->fiches) {
-        const FicheColumn& column = fiche_columns.at(static_cast<std::size_t>(at.second));
-        out += enter(sheet, static_cast<lxw_row_t>(at.first - 1), static_cast<lxw_col_t>(at.second), value,
-                     column.format, f.column[static_cast<std::size_t>(column.format)]);
+        const Format format = columns.at(static_cast<std::size_t>(at.second)).sheet->format;
+        out += enter(sheet, static_cast<lxw_row_t>(at.first - 1), static_cast<lxw_col_t>(at.second), value, format,
+                     f.column[static_cast<std::size_t>(format)]);
     }
 }
 

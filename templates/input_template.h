@@ -13,8 +13,10 @@ namespace templates {
 
 inline constexpr char input_template_name[] = "Fiche28110_template.xlsx";
 
-// The fiche sheet's data rows from input::first_data_row to this one get formats and entry checks.
-inline constexpr int last_formatted_row = 1003;
+// The fiche sheet's entry checks run from input::first_data_row to the sheet's last row. A
+// check that ends above it makes LibreOffice Calc write a styled empty cell into every row
+// the check covers when it saves, and every such row would be a fiche to the tool.
+inline constexpr int last_formatted_row = 1048576;
 
 struct Date {
     int year, month, day;

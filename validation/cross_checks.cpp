@@ -3,10 +3,16 @@
 #include <cstdint>
 #include <string>
 
+#include "fields/elements.h"
+
 namespace validation {
 namespace {
 
 using input::CellValue;
+namespace el = fields::el;
+
+// The field identifiers the lines name, from the catalogue of the fields.
+std::string id(const fields::Element& element) { return std::string(element.name); }
 
 // The pieces every line is made of. They are only built for a line that is written.
 std::string at(Cell cell) { return coordinate_text(cell.at); }
@@ -45,24 +51,25 @@ void Check_postcode(ErrorReport& report, Cell belgian_postcode, Cell foreign_pos
         write_line(report,
                    "Blad Fische28110: cel belgische_postcode: " + at(belgian_postcode) +
                        " cel buitenlandse_postcode: " + at(foreign_postcode),
-                   "Field f2016_postcodebelgisch: " + text_of(belgian_postcode) +
-                       " and field f2112_buitenlandspostnummer " + text_of(foreign_postcode) +
+                   "Field " + id(el::f2016_postcodebelgisch) + ": " + text_of(belgian_postcode) +
+                       " and field " + id(el::f2112_buitenlandspostnummer) + " " + text_of(foreign_postcode) +
                        " can not be filled in both");
     }
     if (!is_belgian(country.value) && is_empty(foreign_postcode.value)) {
         write_line(report,
-                   "Blad Fische28110: cel f2018_landwoonplaats: " + at(country) +
+                   "Blad Fische28110: cel " + id(el::f2018_landwoonplaats) + ": " + at(country) +
                        " cel buitenlandse_postcode: " + at(foreign_postcode),
-                   "Field f2018_landwoonplaats: " + text_of(country) + " is niet Belgisch " +
-                       " cel f2112_buitenlandspostnummer: " + at(foreign_postcode) + " " +
+                   "Field " + id(el::f2018_landwoonplaats) + ": " + text_of(country) + " is niet Belgisch " +
+                       " cel " + id(el::f2112_buitenlandspostnummer) + ": " + at(foreign_postcode) + " " +
                        text_of(foreign_postcode) + " invullen");
     }
     if (is_belgian(country.value) && is_empty(belgian_postcode.value)) {
         write_line(report,
-                   "Blad Fische28110: cel f2018_landwoonplaats: " + at(country) +
+                   "Blad Fische28110: cel " + id(el::f2018_landwoonplaats) + ": " + at(country) +
                        " cel belgische pstcode: " + at(belgian_postcode),
-                   "Field ff2018_landwoonplaats: " + text_of(country) + " is Belgisch " +
-                       " cel f2016_postcodebelgisch: " + at(belgian_postcode) + " " +
+                   // "ff": the line has always read so.
+                   "Field f" + id(el::f2018_landwoonplaats) + ": " + text_of(country) + " is Belgisch " +
+                       " cel " + id(el::f2016_postcodebelgisch) + ": " + at(belgian_postcode) + " " +
                        text_of(belgian_postcode) + " invullen");
     }
 }
@@ -81,14 +88,18 @@ namespace {
 
 // The three checks of two cells that go together: one line when exactly one is empty.
 struct PairTexts {
-    const char* first_cell;   // "Blad Fische28110: cel f10_2058_km: "
-    const char* second_cell;  // " cel f10_2071_totalevergoeding: "
+    std::string first_cell;   // "Blad Fische28110: cel f10_2058_km: "
+    std::string second_cell;  // " cel f10_2071_totalevergoeding: "
     const char* first_name;   // "Fietsvergoeding km: "
     const char* second_name;  // " and Fietsvergoeding bedrag "
 };
 
+// "Blad Fische28110: cel f10_2058_km: " and " cel f10_2071_totalevergoeding: "
+std::string first_cell(const fields::Element& element) { return "Blad Fische28110: cel " + id(element) + ": "; }
+std::string second_cell(const fields::Element& element) { return " cel " + id(element) + ": "; }
+
+// Called only when exactly one is empty, so that a passing row builds no texts.
 void check_together(ErrorReport& report, const PairTexts& texts, Cell first, Cell second) {
-    if (!only_one_empty(first, second)) return;
     write_line(report, texts.first_cell + at(first) + texts.second_cell + at(second),
                texts.first_name + text_of(first) + texts.second_name + text_of(second) + " steeds samen invullen");
 }
@@ -96,24 +107,27 @@ void check_together(ErrorReport& report, const PairTexts& texts, Cell first, Cel
 }  // namespace
 
 void Check_fietsvergoeding(ErrorReport& report, Cell km, Cell allowance) {
+    if (!only_one_empty(km, allowance)) return;
     check_together(report,
-                   {"Blad Fische28110: cel f10_2058_km: ", " cel f10_2071_totalevergoeding: ",
-                    "Fietsvergoeding km: ", " and Fietsvergoeding bedrag "},
+                   {first_cell(el::f10_2058_km), second_cell(el::f10_2071_totalevergoeding), "Fietsvergoeding km: ",
+                    " and Fietsvergoeding bedrag "},
                    km, allowance);
 }
 
 void Check_aard(ErrorReport& report, Cell kind, Cell amount) {
+    if (!only_one_empty(kind, amount)) return;
     check_together(report,
-                   {"Blad Fische28110: cel f10_2099_aard: ", " cel f10_2076_voordelenaardbedrag: ",
-                    "Voordelen aard: ", " and Bedrag aard "},
+                   {first_cell(el::f10_2099_aard), second_cell(el::f10_2076_voordelenaardbedrag), "Voordelen aard: ",
+                    " and Bedrag aard "},
                    kind, amount);
 }
 
 void Check_bezoldiging(ErrorReport& report, Cell pay, Cell withholding_tax) {
     // This line has no "cel" before the first identifier, unlike the others.
+    if (!only_one_empty(pay, withholding_tax)) return;
     check_together(report,
-                   {"Blad Fische28110: f10_2060_gewonebezoldiginge: ", " cel f10_2074_bedrijfsvoorheffing: ",
-                    "Bezoldiging bedrag: ", " and Voorheffing "},
+                   {"Blad Fische28110: " + id(el::f10_2060_gewonebezoldiginge) + ": ",
+                    second_cell(el::f10_2074_bedrijfsvoorheffing), "Bezoldiging bedrag: ", " and Voorheffing "},
                    pay, withholding_tax);
 }
 
@@ -126,9 +140,10 @@ void Check_identity(ErrorReport& report, Cell national_number, Cell birth_date, 
                "Blad Fische28110: cel nationaalnr: " + at(national_number) + " cel geboortedatum: " +
                    at(birth_date) + " cel birthplace: " + at(birthplace) +
                    " cel fiscaalidentificat: " + at(foreign_tax_number),
-               "Field: f2011_nationaalnr: " + text_of(national_number) +
-                   " or field f2012_geboortedatum and f2105_birthplace  " + text_of(birth_date) + " " +
-                   text_of(birthplace) + " or f10_2109_fiscaalidentificat: " + text_of(foreign_tax_number) +
+               "Field: " + id(el::f2011_nationaalnr) + ": " + text_of(national_number) + " or field " +
+                   id(el::f2012_geboortedatum) + " and " + id(el::f2105_birthplace) + "  " + text_of(birth_date) +
+                   " " + text_of(birthplace) + " or " + id(el::f10_2109_fiscaalidentificat) + ": " +
+                   text_of(foreign_tax_number) +
                    " should be filled in");
 }
 

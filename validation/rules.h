@@ -8,9 +8,14 @@
 #include <vector>
 
 #include "input/cell_value.h"
-#include "validation/rule_set.h"
+#include "fields/rule_set.h"
 
 namespace validation {
+
+using fields::AllowedValue;
+using fields::NumberLimit;
+using fields::RuleSet;
+using fields::ValueType;
 
 // Appends to `messages` one message per broken rule; a value that passes adds nothing and
 // allocates nothing. The rules are applied in this order:

@@ -1,37 +1,20 @@
-// The two rule tables: schema_algemeen (the general fields, in the order they are checked,
-// each with the value the run checks) and schema_28110 (the fiche columns, by index).
+// The two rule tables, schema_algemeen (the general fields, in the order they are checked,
+// each with the value the run checks) and schema_28110 (the fiche columns, by index), as
+// the catalogue of the fields holds them, and the look-up of a field's rules.
 #pragma once
 
-#include <array>
-#include <string>
 #include <string_view>
 
-#include "input/fiche_row.h"
-#include "input/general_data.h"
-#include "validation/rule_set.h"
+#include "fields/catalogue.h"
+#include "validation/rules.h"
 
 namespace validation {
 
-// Where the value of a general field comes from: exactly one of the three is set.
-struct GeneralValue {
-    input::CellValue input::GeneralData::*cell = nullptr;  // a cell of the general sheet
-    std::string input::GeneralData::*text = nullptr;       // a text the run made (its date)
-    const char* fixed = nullptr;                           // a fixed text of the run
-};
-
-struct GeneralField {
-    std::string_view field_id;
-    GeneralValue value;
-    RuleSet rules;
-};
-
-struct FicheField {
-    std::string_view field_id;
-    RuleSet rules;
-};
-
-extern const std::span<const GeneralField> schema_algemeen;
-extern const std::array<FicheField, input::maxcols> schema_28110;
+using fields::FicheField;
+using fields::GeneralField;
+using fields::GeneralValue;
+using fields::schema_28110;
+using fields::schema_algemeen;
 
 // The rules of a field identifier, or nullptr when the table has no such field.
 const RuleSet* find_algemeen_rules(std::string_view field_id);

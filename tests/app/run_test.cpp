@@ -314,7 +314,7 @@ TEST_F(RunTest, UnreadableWorkbookOrTemplateEndsBeforeAnythingIsWrittenOrDeleted
          "ontbreekt"},
         {"template first sheet not XML", Target::print_template,
          package_with("xl/worksheets/sheet1.xml", "<worksheet><sheetData>"),
-         "Het printsjabloon is beschadigd: werkblad \"xl/worksheets/sheet1.xml\" is geen geldige XML"},
+         "Het afdruksjabloon is beschadigd: werkblad \"xl/worksheets/sheet1.xml\" is geen geldige XML"},
         {"template first sheet declares entities", Target::print_template,
          package_with("xl/worksheets/sheet1.xml", "<!DOCTYPE worksheet [<!ENTITY a \"b\">]><worksheet/>"), "DOCTYPE"},
     };

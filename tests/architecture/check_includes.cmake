@@ -7,8 +7,9 @@
 #   xlsx        the workbook package: knows no field code, includes only itself and files
 #   settings    the settings file and the debug log: includes only itself and files
 #   input       reads cells through xlsx; writes debug lines through settings
-#   validation  input types only (and the debug log): never output
-#   output      input types only (and the debug log): never validation, never xlsx
+#   fields      the catalogue of the fields, data only: input types and nothing else
+#   validation  input types and the catalogue (and the debug log): never output
+#   output      input types and the catalogue (and the debug log): never validation, never xlsx
 #   app         the run: may reach every library below it
 #   ui          the window: includes only itself (app hands it what it needs); Qt lives
 #               here and nowhere else
@@ -23,20 +24,21 @@ if(NOT ROOT)
 endif()
 
 # folder | folders of ours it must not include
-set(never_files      xlsx input validation output settings app ui templates examples tests fuzz bench)
-set(never_xlsx       input validation output settings app ui templates examples tests fuzz bench)
-set(never_settings   xlsx input validation output app ui templates examples tests fuzz bench)
-set(never_input      validation output app ui templates examples tests fuzz bench)
+set(never_files      xlsx input fields validation output settings app ui templates examples tests fuzz bench)
+set(never_xlsx       input fields validation output settings app ui templates examples tests fuzz bench)
+set(never_settings   xlsx input fields validation output app ui templates examples tests fuzz bench)
+set(never_input      fields validation output app ui templates examples tests fuzz bench)
+set(never_fields     files xlsx settings validation output app ui templates examples tests fuzz bench)
 set(never_validation output app ui templates examples tests fuzz bench)
 set(never_output     validation xlsx app ui templates examples tests fuzz bench)
 set(never_templates  app ui validation tests fuzz bench)
-set(never_ui         files xlsx input validation output settings app templates examples tests fuzz bench)
+set(never_ui         files xlsx input fields validation output settings app templates examples tests fuzz bench)
 set(never_app        templates examples tests fuzz bench)
-set(layered_folders  files xlsx settings input validation output templates app ui)
+set(layered_folders  files xlsx settings input fields validation output templates app ui)
 
 # Qt belongs to ui/ (and its tests and the developer scripts that draw the window's images).
 set(qt_allowed_files "")
-set(qt_checked_folders files xlsx settings input validation output templates app examples bench fuzz)
+set(qt_checked_folders files xlsx settings input fields validation output templates app examples bench fuzz)
 
 set(failures "")
 

@@ -24,6 +24,24 @@ void write_zip(const std::filesystem::path& path, const Entries& entries) {
     if (zip_close(za) != 0) throw std::runtime_error("zip_close failed");
 }
 
+std::string read_zip_entry(const std::filesystem::path& path, const std::string& name) {
+    int err = 0;
+    zip_t* za = zip_open(files::library_path(path).c_str(), ZIP_RDONLY, &err);
+    if (!za) throw std::runtime_error("zip_open failed: " + files::text(path));
+    std::string content;
+    zip_stat_t stat;
+    zip_file_t* file = nullptr;
+    if (zip_stat(za, name.c_str(), 0, &stat) == 0 && (file = zip_fopen(za, name.c_str(), 0)) != nullptr) {
+        content.resize(stat.size);
+        const zip_int64_t read = zip_fread(file, content.data(), stat.size);
+        zip_fclose(file);
+        if (read != static_cast<zip_int64_t>(stat.size)) file = nullptr;
+    }
+    zip_close(za);
+    if (file == nullptr) throw std::runtime_error("no entry " + name + " in " + files::text(path));
+    return content;
+}
+
 Entries workbook_parts(const std::vector<std::string>& sheet_data, const std::string& shared_strings,
                        const std::string& styles) {
     const std::string ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";

@@ -20,6 +20,9 @@ Entries workbook_parts(const std::vector<std::string>& sheet_data,
                        const std::string& shared_strings = {},
                        const std::string& styles = {});
 
+// The content of entry `name` of the zip package at `path`; throws when it has none.
+std::string read_zip_entry(const std::filesystem::path& path, const std::string& name);
+
 // A fresh, empty folder below the system's temporary folder, removed by the caller.
 std::filesystem::path fresh_folder(const std::string& name);
 

@@ -12,6 +12,7 @@
 
 #include "app/headless.h"
 #include "app/paths.h"
+#include "fields/catalogue.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
 #include "templates/input_template.h"
@@ -94,7 +95,7 @@ TEST_F(TemplatesTest, EmptyInputTemplateLabelsTheCellsTheToolReadsAndHoldsNoFich
     ASSERT_TRUE(workbook) << error;
     const Sheet fiches = read_sheet(path, 1);
     for (std::size_t i = 0; i < input::maxcols; ++i)
-        EXPECT_EQ(text_at(fiches, 2, static_cast<std::uint32_t>(i + 1)), input::fiche_field_ids[i]) << "column " << i;
+        EXPECT_EQ(text_at(fiches, 2, static_cast<std::uint32_t>(i + 1)), fields::schema_28110[i].field_id) << "column " << i;
     EXPECT_EQ(fiches.last_row(), 3u);
     auto rows = input::FicheRows::open(*workbook, error);
     ASSERT_TRUE(rows) << error;

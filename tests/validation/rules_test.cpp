@@ -179,8 +179,39 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, FieldRules, ::testing::ValuesIn(field_cases)
                          fixture::CaseName());
 
 TEST(RuleTables, FicheTableFollowsTheColumnPositions) {
-    for (std::size_t index = 0; index < input::maxcols; ++index)
-        EXPECT_EQ(validation::schema_28110[index].field_id, input::fiche_field_ids[index]) << index;
+    const std::pair<std::size_t, std::string_view> columns[] = {
+        {input::pos_f2011_nationaalnr, "f2011_nationaalnr"},
+        {input::pos_f2013_naam, "f2013_naam"},
+        {input::pos_f2114_voornamen, "f2114_voornamen"},
+        {input::pos_f2015_adres, "f2015_adres"},
+        {input::pos_f2016_postcodebelgisch, "f2016_postcodebelgisch"},
+        {input::pos_f2017_gemeente, "f2017_gemeente"},
+        {input::pos_f2018_landwoonplaats, "f2018_landwoonplaats"},
+        {input::pos_f2012_geboortedatum, "f2012_geboortedatum"},
+        {input::pos_f2105_birthplace, "f2105_birthplace"},
+        {input::pos_f2112_buitenlandspostnummer, "f2112_buitenlandspostnummer"},
+        {input::pos_f10_2109_fiscaalidentificat, "f10_2109_fiscaalidentificat"},
+        {input::pos_f10_2055_datumvanindienstt, "f10_2055_datumvanindienstt"},
+        {input::pos_f10_2056_datumvanvertrek, "f10_2056_datumvanvertrek"},
+        {input::pos_f10_2041_overheidspersoneel, "f10_2041_overheidspersoneel"},
+        {input::pos_f10_2058_km, "f10_2058_km"},
+        {input::pos_f10_2071_totalevergoeding, "f10_2071_totalevergoeding"},
+        {input::pos_f10_2086_openbaargemeenschap, "f10_2086_openbaargemeenschap"},
+        {input::pos_f10_2088_andervervoermiddel, "f10_2088_andervervoermiddel"},
+        {input::pos_f10_2060_gewonebezoldiginge, "f10_2060_gewonebezoldiginge"},
+        {input::pos_f10_2074_bedrijfsvoorheffing, "f10_2074_bedrijfsvoorheffing"},
+        {input::pos_f10_2099_aard, "f10_2099_aard"},
+        {input::pos_f10_2076_voordelenaardbedrag, "f10_2076_voordelenaardbedrag"},
+        {input::pos_f10_2078_compensationamountwithoutstandards, "f10_2078_compensationamountwithoutstandards"},
+        {input::pos_f10_2201_compensationwithdocuments, "f10_2201_compensationwithdocuments"},
+        {input::pos_f10_2200_compensationwithstandards, "f10_2200_compensationwithstandards"},
+    };
+    for (std::size_t i = 0; i < std::size(columns); ++i) {
+        const auto& [index, field_id] = columns[i];
+        EXPECT_EQ(index, i) << field_id << ": the columns A to Y are positions 0 to 24";
+        EXPECT_EQ(validation::schema_28110[index].field_id, field_id) << index;
+        EXPECT_EQ(validation::schema_28110[index].element->name, field_id) << index;
+    }
 }
 
 TEST(RuleTables, AllPatternsCompile) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-namespace validation {
+namespace fields {
 
 // The kind of value a field must hold. `none`: any kind passes this point.
 enum class ValueType { none, number, string, date };
@@ -32,4 +32,4 @@ struct RuleSet {
     NumberLimit limit = NumberLimit::none;
 };
 
-}  // namespace validation
+}  // namespace fields

@@ -1,6 +1,6 @@
-// The administration's length limits: the table against the schema file, and the line each
+// The administration's length limits: the catalogue's lengths against the schema file, and the line each
 // value shape that breaks a limit gives.
-#include "app/declaration_lengths.h"
+#include "validation/declaration_lengths.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fields/elements.h"
 #include "output/declaration.h"
 #include "tests/support/case_name.h"
 #include "tests/support/schema.h"
@@ -69,11 +70,13 @@ TEST(ElementLimits, AgreeWithTheSchemaForEveryElementWritten) {
     const std::map<std::string, std::size_t> schema = schema_lengths(text.str());
     ASSERT_GT(schema.size(), 1000u);
 
-    for (const app::ElementLimit& limit : app::element_limits) {
-        SCOPED_TRACE(std::string(limit.element));
-        const auto found = schema.find(std::string(limit.element));
+    std::set<std::string> catalogue;
+    for (const fields::Element* element : fields::all_elements) {
+        SCOPED_TRACE(std::string(element->name));
+        catalogue.insert(std::string(element->name));
+        const auto found = schema.find(std::string(element->name));
         ASSERT_NE(found, schema.end());
-        EXPECT_EQ(limit.max_length, found->second);
+        EXPECT_EQ(element->max_length, found->second);
     }
     // Every text element of a declaration with all its optional elements has its limit.
     std::set<std::string> written;
@@ -82,9 +85,7 @@ TEST(ElementLimits, AgreeWithTheSchemaForEveryElementWritten) {
     for (auto it = std::sregex_iterator(declaration.begin(), declaration.end(), text_element);
          it != std::sregex_iterator(); ++it)
         written.insert((*it)[1]);
-    EXPECT_EQ(written.size(), app::element_limits.size());
-    for (const std::string& element : written)
-        EXPECT_NE(app::element_limit(element), 0u) << element << " has no limit in the table";
+    EXPECT_EQ(written, catalogue) << "every element the declaration writes, and only those, has its length";
 }
 
 struct GeneralCase {
@@ -129,7 +130,9 @@ class GeneralLengths : public ReportTest, public ::testing::WithParamInterface<G
 TEST_P(GeneralLengths, GiveOneLineForTheCell) {
     GeneralData general = examples::worked_general();
     general.*GetParam().cell = GetParam().value;
-    app::check_general_lengths(report, general);
+    fields::DeclarationTexts texts;
+    output::general_texts(general, texts);
+    validation::check_general_lengths(report, general, texts);
     const std::vector<std::string> expected =
         GetParam().line.empty() ? std::vector<std::string>{} : std::vector<std::string>{GetParam().line};
     EXPECT_EQ(lines(), expected);
@@ -204,11 +207,12 @@ class FicheLengths : public ReportTest, public ::testing::WithParamInterface<Fic
 TEST_P(FicheLengths, GiveOneLinePerCell) {
     FicheRow row = examples::worked_rows()[1];
     for (const auto& [column, value] : GetParam().cells) row.values[column] = value;
-    output::ControlTotals totals;
-    EXPECT_TRUE(app::check_fiche_lengths(report, row, 2, totals));
+    output::FicheAmounts amounts;
+    ASSERT_TRUE(output::compute_fiche_amounts(row, amounts, false));
+    fields::DeclarationTexts texts;
+    output::fiche_texts(row, 2, amounts, texts);
+    validation::check_fiche_lengths(report, row, texts);
     EXPECT_EQ(lines(), GetParam().lines);
-    EXPECT_EQ(totals.n, 1);
-    EXPECT_EQ(totals.r8011_controletotaal, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(ValueShapes, FicheLengths, ::testing::ValuesIn(fiche_cases),
@@ -221,7 +225,9 @@ TEST_F(TotalLengths, ControlTotalOfAllRowsOverEighteenDigitsGivesOneLine) {
     totals.n = 1000000;
     totals.r8011_controletotaal = 500000500000;
     totals.r8012_controletotaal = 1000000000000000000;  // 19 digits, repeated in r9013
-    app::check_total_lengths(report, totals, 4, 1000003);
+    fields::DeclarationTexts texts;
+    output::total_texts(totals, texts);
+    validation::check_total_lengths(report, texts, 4, 1000003);
     EXPECT_EQ(lines(), std::vector<std::string>{
                            "Blad Fische28110: rijen 4 tot 1000003 {'r8012_controletotaal': ['het totaal van alle fiches "
                            "wordt in de aangifte 1000000000000000000 cent (19 tekens), de administratie aanvaardt hier "
@@ -229,7 +235,8 @@ TEST_F(TotalLengths, ControlTotalOfAllRowsOverEighteenDigitsGivesOneLine) {
 
     totals.r8012_controletotaal = 999999999999999999;
     const std::size_t before = lines().size();
-    app::check_total_lengths(report, totals, 4, 1000003);
+    output::total_texts(totals, texts);
+    validation::check_total_lengths(report, texts, 4, 1000003);
     EXPECT_EQ(lines().size(), before);
 }
 

@@ -1,0 +1,196 @@
+#include "fields/catalogue.h"
+
+namespace fields {
+namespace {
+
+using input::GeneralData;
+
+// Short names so that each table line reads like a row of the rule tables.
+constexpr ValueType any = ValueType::none;
+constexpr ValueType number = ValueType::number;
+constexpr ValueType string = ValueType::string;
+constexpr ValueType date = ValueType::date;
+constexpr NumberLimit no_limit = NumberLimit::none;
+constexpr NumberLimit amount = NumberLimit::amount;
+constexpr NumberLimit kilometres = NumberLimit::kilometres;
+
+constexpr std::string_view digits = "^[0-9]*";
+constexpr std::string_view aard_letters = "^[ABCDEFGHIJKZ]*";
+constexpr std::string_view date_text = "^[0-9]{2}/[0-9]{2}/[0-9]{4}";
+constexpr std::string_view email = R"(^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\.[a-zA-Z0-9-.]+$)";
+
+// The income year is fixed: a workbook for any other year fails.
+constexpr AllowedValue the_income_year[] = {double{income_year}};
+constexpr AllowedValue bestandtypes[] = {std::string_view{"BELCOTAX"}, std::string_view{"BELCOTST"}};
+constexpr AllowedValue zero_or_one[] = {0.0, 1.0};
+
+constexpr GeneralValue cell(input::CellValue GeneralData::*member) { return {.cell = member}; }
+constexpr GeneralValue fixed(const char* text) { return {.fixed = text}; }
+constexpr GeneralValue run_date() { return {.text = &GeneralData::v0011_aanmaakdatum}; }
+
+// The elements each general cell's whole text goes into.
+constexpr const Element* year_elements[] = {&el::v0002_inkomstenjaar, &el::a1002_inkomstenjaar,
+                                            &el::f2002_inkomstenjaar, &el::r8002_inkomstenjaar,
+                                            &el::r9002_inkomstenjaar};
+constexpr const Element* bestandtype_elements[] = {&el::v0010_bestandtype};
+constexpr const Element* sequentieelnr_elements[] = {&el::v0012_sequentieelnr};
+constexpr const Element* naam_elements[] = {&el::v0014_naam};
+constexpr const Element* adres_elements[] = {&el::v0015_adres, &el::a1013_adresnl};
+constexpr const Element* postcode_elements[] = {&el::v0016_postcode, &el::a1014_postcodebelgisch};
+constexpr const Element* gemeente_elements[] = {&el::v0017_gemeente, &el::a1015_gemeente};
+constexpr const Element* telefoon_elements[] = {&el::v0018_telefoonnummer, &el::a1017_telefoonnummer};
+constexpr const Element* contact_elements[] = {&el::v0021_contactpersoon, &el::a1019_contactpersoon};
+constexpr const Element* email_elements[] = {&el::v0023_emailadres, &el::a1038_emailadres};
+constexpr const Element* registratie_elements[] = {&el::v0024_nationaalnr, &el::a1005_registratienummer,
+                                                   &el::f2005_registratienummer, &el::r8005_registratienummer};
+constexpr const Element* nationaalnummer_elements[] = {&el::v0030_nationaalnummer};
+constexpr const Element* division_elements[] = {&el::a1007_division, &el::f2007_division, &el::r8007_division};
+
+// clang-format off
+const GeneralField algemeen_fields[] = {
+    // field identifier, value checked, rules: type nullable min max allowed regex limit; elements; template and guide
+    {el::v0002_inkomstenjaar.name, cell(&GeneralData::v0002_inkomstenjaar),
+     {number, false, 4, 4, the_income_year, {}, no_limit}, year_elements,
+     {"Inkomstenjaar", "{}: het inkomstenjaar van deze aangifte.", Format::whole, 0, "{}"}},
+    {el::v0010_bestandtype.name, cell(&GeneralData::v0010_bestandtype),
+     {string, false, 8, 8, bestandtypes, {}, no_limit}, bestandtype_elements,
+     {"Bestandtype", "Kies BELCOTAX voor de echte aangifte of BELCOTST voor een testzending.", Format::text, 0,
+      "`BELCOTAX` (echte aangifte) of `BELCOTST` (test)"}},
+    {el::v0011_aanmaakdatum.name, run_date(), {string, false, 10, 10, {}, {}, no_limit}},
+    {el::v0012_sequentieelnr.name, cell(&GeneralData::v0012_sequentieelnr),
+     {number, false, 1, 4, {}, {}, no_limit}, sequentieelnr_elements,
+     {"Volgnummer verzending", "{}, bv. 1 voor de eerste verzending.", Format::whole, 0, "{}, bv. 1"}},
+    {el::v0014_naam.name, cell(&GeneralData::v0014_naam),
+     {string, false, 1, 41, {}, {}, no_limit}, naam_elements,
+     {"Naam werkgever", "{}, bv. Bakkerij Peeters Bv.", Format::text, 0, "{}"}},
+    {el::v0015_adres.name, cell(&GeneralData::v0015_adres),
+     {string, false, 1, 200, {}, {}, no_limit}, adres_elements,
+     {"Adres werkgever", "Straat en nummer, {}, bv. Kerkstraat 12.", Format::text, 0, "straat en nummer, {}"}},
+    {el::v0016_postcode.name, cell(&GeneralData::v0016_postcode),
+     {number, false, 4, 4, {}, digits, no_limit}, postcode_elements,
+     {"Postcode werkgever", "{}, bv. 2000.", Format::whole, 0, "{}, bv. 2000"}},
+    {el::v0017_gemeente.name, cell(&GeneralData::v0017_gemeente),
+     {string, false, 1, 27, {}, {}, no_limit}, gemeente_elements,
+     {"Gemeente werkgever", "{}, bv. Antwerpen.", Format::text, 0, "{}"}},
+    {el::v0018_telefoonnummer.name, cell(&GeneralData::v0018_telefoonnummer),
+     {string, false, 12, 12, {}, {}, no_limit}, telefoon_elements,
+     {"Telefoonnummer", "{}, spaties meegeteld, bv. 03 234 56 78.", Format::text, 0,
+      "{}, spaties meegeteld, bv. `03 234 56 78`"}},
+    {el::v0021_contactpersoon.name, cell(&GeneralData::v0021_contactpersoon),
+     {string, false, 1, 34, {}, {}, no_limit}, contact_elements,
+     {"Contactpersoon", "{}, bv. Dienst Lonen.", Format::text, 0, "{}"}},
+    {el::v0022_taalcode.name, fixed(input::v0022_taalcode), {string, false, {}, {}, {}, {}, no_limit}},
+    {el::v0023_emailadres.name, cell(&GeneralData::v0023_emailadres),
+     {string, false, 1, 44, {}, email, no_limit}, email_elements,
+     {"E-mailadres", "{}, bv. lonen@bakkerij-peeters.be.", Format::text, 0, "{}, met @ en een punt na de @"}},
+    {el::v0024_nationaalnr.name, cell(&GeneralData::v0024_nationaalnr),
+     {string, false, 10, 10, {}, digits, no_limit}, registratie_elements,
+     {"Ondernemingsnummer", "{}, zonder punten of spaties, bv. 0412345614.", Format::text, 0,
+      "{}, bv. `0412345614`"}},
+    {el::v0025_typeenvoi.name, fixed(input::v0025_typeenvoi), {string, false, {}, {}, {}, {}, no_limit}},
+    {el::v0028_landwoonplaats.name, fixed(input::v0028_landwoonplaats), {string, false, 1, 5, {}, {}, no_limit}},
+    {el::v0030_nationaalnummer.name, cell(&GeneralData::v0030_nationaalnummer),
+     {any, true, 11, 11, {}, digits, no_limit}, nationaalnummer_elements,
+     {"Rijksregisternr. (facultatief)",
+      "Mag leeg blijven. Anders {}, zonder punten of streepjes, bv. 85010112387.", Format::text, 0,
+      "mag leeg blijven; anders {}"}},
+    {el::a1007_division.name, cell(&GeneralData::a1007_division),
+     {number, false, 1, 4, {}, digits, no_limit}, division_elements,
+     {"Afdelingsnummer", "{}, bv. 1. Komt in elke fiche en op elke afdruklijn.", Format::whole, 0, "{}, bv. 1"}},
+};
+// clang-format on
+
+// A column line: its field identifier is its own element's name.
+constexpr FicheField column(const Element& element, RuleSet rules, SheetText sheet) {
+    return {element.name, rules, &element, sheet};
+}
+
+}  // namespace
+
+const std::span<const GeneralField> schema_algemeen{algemeen_fields};
+
+// clang-format off
+const std::array<FicheField, input::maxcols> schema_28110 = {{
+    // index and column: element; rules: type nullable min max allowed regex limit; template and guide
+    /*  0 A */ column(el::f2011_nationaalnr, {any, true, 11, 11, {}, digits, no_limit},
+                      {"Rijksregisternummer", "{}, bv. 85010112387. Mag leeg als H en I of K ingevuld zijn.",
+                       Format::text, 16, "rijksregisternummer ({})", "zie hieronder"}),
+    /*  1 B */ column(el::f2013_naam, {string, false, 1, 41, {}, {}, no_limit},
+                      {"Naam", "Verplicht. {}, bv. Peeters.", Format::text, 18, "naam ({})", "ja"}),
+    /*  2 C */ column(el::f2114_voornamen, {string, false, 1, 15, {}, {}, no_limit},
+                      {"Voornamen", "Verplicht. {}, bv. Els.", Format::text, 14, "voornamen ({})", "ja"}),
+    /*  3 D */ column(el::f2015_adres, {string, false, 1, 200, {}, {}, no_limit},
+                      {"Adres", "Verplicht. Straat en nummer, {}, bv. Molenstraat 5.", Format::text, 24,
+                       "adres ({})", "ja"}),
+    /*  4 E */ column(el::f2016_postcodebelgisch, {number, true, 4, 4, {}, digits, no_limit},
+                      {"Postcode België", "{}, bv. 2000. Leeg bij een adres in het buitenland: vul dan J in.",
+                       Format::whole, 11, "Belgische postcode ({})", "bij een adres in België"}),
+    /*  5 F */ column(el::f2017_gemeente, {string, false, 1, 27, {}, {}, no_limit},
+                      {"Gemeente", "Verplicht. {}, bv. Antwerpen.", Format::text, 16, "gemeente ({})", "ja"}),
+    /*  6 G */ column(el::f2018_landwoonplaats, {number, false, 1, 5, {}, digits, no_limit},
+                      {"Landcode", "Verplicht. {}: 150 (of 0) voor België, anders de landcode, bv. 111 voor Frankrijk.",
+                       Format::whole, 10, "landcode: 150 of 0 voor België, anders de code van het land ({})", "ja"}),
+    /*  7 H */ column(el::f2012_geboortedatum, {date, true, 10, 10, {}, date_text, no_limit},
+                      {"Geboortedatum", "{}, bv. 01/01/1985. Mag leeg als A of K ingevuld is; anders samen met I invullen.",
+                       Format::date, 12, "geboortedatum ({})", "zie hieronder"}),
+    /*  8 I */ column(el::f2105_birthplace, {string, true, 1, 27, {}, {}, no_limit},
+                      {"Geboorteplaats", "{}, bv. Brugge.", Format::text, 14, "geboorteplaats ({})", "zie hieronder"}),
+    /*  9 J */ column(el::f2112_buitenlandspostnummer, {string, true, 1, 12, {}, {}, no_limit},
+                      {"Buitenlandse postcode",
+                       "Alleen bij een adres in het buitenland: {}, bv. 59000. E blijft dan leeg.", Format::text, 12,
+                       "buitenlandse postcode ({})", "bij een adres in het buitenland"}),
+    /* 10 K */ column(el::f10_2109_fiscaalidentificat, {any, true, 1, 20, {}, {}, no_limit},
+                      {"Fiscaal identificatienummer",
+                       "Buitenlands fiscaal nummer, {}, bv. TIN4477120. Alleen als G niet 150 of 0 is.", Format::text,
+                       16, "buitenlands fiscaal identificatienummer ({})",
+                       "alleen als de werknemer in het buitenland woont"}),
+    /* 11 L */ column(el::f10_2055_datumvanindienstt, {date, true, 10, 10, {}, date_text, no_limit},
+                      {"Datum in dienst", "Datum van indiensttreding: {}, bv. 01/03/2023. Mag leeg.", Format::date, 12,
+                       "datum in dienst ({})", "nee"}),
+    /* 12 M */ column(el::f10_2056_datumvanvertrek, {date, true, 10, 10, {}, date_text, no_limit},
+                      {"Datum uit dienst", "Datum van vertrek: {}, bv. 30/11/2023. Mag leeg.", Format::date, 12,
+                       "datum uit dienst ({})", "nee"}),
+    /* 13 N */ column(el::f10_2041_overheidspersoneel, {number, true, 1, 1, zero_or_one, {}, no_limit},
+                      {"Overheidspersoneel", "Kies 0 of 1 (1 = overheidspersoneel). Mag leeg.", Format::whole, 10,
+                       "overheidspersoneel: 0 of 1", "nee"}),
+    /* 14 O */ column(el::f10_2058_km, {number, true, 1, 4, {}, {}, kilometres},
+                      {"Km fiets",
+                       "Kilometers woon-werkverkeer met de fiets, {}, bv. 12,5 (wordt naar boven afgerond). Samen met P.",
+                       Format::general, 9, "kilometers woon-werk met de fiets ({})", "samen met P"}),
+    /* 15 P */ column(el::f10_2071_totalevergoeding, {number, true, 1, 13, {}, digits, amount},
+                      {"Fietsvergoeding", "{}, bv. 231,25. Samen met O invullen.", Format::amount, 13,
+                       "fietsvergoeding ({})", "samen met O"}),
+    /* 16 Q */ column(el::f10_2086_openbaargemeenschap, {number, true, 1, 13, {}, digits, amount},
+                      {"Openbaar vervoer", "Vergoeding openbaar gemeenschappelijk vervoer, {}, bv. 150,00.",
+                       Format::amount, 13, "vergoeding openbaar gemeenschappelijk vervoer ({})", "nee"}),
+    /* 17 R */ column(el::f10_2088_andervervoermiddel, {number, true, 1, 13, {}, digits, amount},
+                      {"Ander vervoermiddel", "Vergoeding ander vervoermiddel, {}, bv. 89,99.", Format::amount, 13,
+                       "vergoeding ander vervoermiddel ({})", "nee"}),
+    /* 18 S */ column(el::f10_2060_gewonebezoldiginge, {number, true, 1, 13, {}, digits, amount},
+                      {"Gewone bezoldiging", "{}, bv. 32.500,55. Samen met T invullen.", Format::amount, 14,
+                       "gewone bezoldiging ({})", "samen met T"}),
+    /* 19 T */ column(el::f10_2074_bedrijfsvoorheffing, {number, true, 1, 13, {}, digits, amount},
+                      {"Bedrijfsvoorheffing", "{}, bv. 7.250,10. Samen met S invullen.", Format::amount, 14,
+                       "bedrijfsvoorheffing ({})", "samen met S"}),
+    /* 20 U */ column(el::f10_2099_aard, {string, true, 1, 12, {}, aard_letters, no_limit},
+                      {"Aard voordelen",
+                       "Codeletters van de voordelen van alle aard, hoofdletters A tot K of Z: {}, bv. A of BC. "
+                       "Samen met V invullen.",
+                       Format::text, 10, "codeletters voordelen van alle aard, A tot K of Z ({})", "samen met V"}),
+    /* 21 V */ column(el::f10_2076_voordelenaardbedrag, {number, true, 1, 13, {}, digits, amount},
+                      {"Voordelen alle aard", "{}, bv. 120,00. Samen met U invullen.", Format::amount, 13,
+                       "voordelen van alle aard ({})", "samen met U"}),
+    /* 22 W */ column(el::f10_2078_compensationamountwithoutstandards, {number, true, 1, 13, {}, digits, amount},
+                      {"Vergoeding zonder normen", "Vergoeding zonder normen, {}, bv. 60,40.", Format::amount, 13,
+                       "vergoeding zonder normen ({})", "nee"}),
+    /* 23 X */ column(el::f10_2201_compensationwithdocuments, {number, true, 1, 13, {}, digits, amount},
+                      {"Vergoeding met bewijsstukken",
+                       "Vergoeding met bewijsstukken, {}, bv. 25,50. Let op: X komt vóór Y.", Format::amount, 13,
+                       "vergoeding met bewijsstukken ({})", "nee"}),
+    /* 24 Y */ column(el::f10_2200_compensationwithstandards, {number, true, 1, 13, {}, digits, amount},
+                      {"Vergoeding met normen", "Vergoeding met normen, {}, bv. 10,00.", Format::amount, 13,
+                       "vergoeding met normen ({})", "nee"}),
+}};
+// clang-format on
+
+}  // namespace fields

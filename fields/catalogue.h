@@ -1,0 +1,81 @@
+// The catalogue of the fields for one income year: for each general field and each fiche
+// column, the rule the checks apply, the declaration element(s) it feeds with their length,
+// and what the input template and the guide say about it. Data only: the checks, the
+// declaration, the template and the guide's test all read it from here.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "fields/elements.h"
+#include "fields/rule_set.h"
+#include "input/cell_value.h"
+#include "input/fiche_row.h"
+#include "input/general_data.h"
+
+namespace fields {
+
+// The income year of the declaration: the only year the rules accept.
+inline constexpr int income_year = 2023;
+
+// The dates the template's entry checks let through, from 1 January of the first year to
+// 31 December of the last: the declaration's date texts have room for any four-digit year,
+// so these only keep typing errors out.
+inline constexpr int first_date_year = 1900;
+inline constexpr int last_date_year = 2099;
+
+// The number format a cell of the template gets, so that what the clerk types has the kind
+// the rules want.
+enum class Format {
+    general,  // as typed
+    text,     // "@": digits stay text, leading zeros survive
+    whole,    // "0"
+    amount,   // "#,##0.00"
+    date,     // "dd/mm/yyyy": a typed date becomes a date cell
+};
+
+// What the template and the guide say about one cell or column. In `hint` and `guide`, "{}"
+// stands for the bound of the template's entry check in words (made from the same numbers
+// as the check); a hint of a choice from a list names the choices itself.
+struct SheetText {
+    const char* label = nullptr;  // general sheet: column B; fiche sheet: row 1; also the
+                                  // input message's title (at most 32 characters)
+    const char* hint = nullptr;   // the input message; general sheet: column D; fiche sheet: row 3
+    Format format = Format::general;
+    double width = 0;                // fiche sheet: the column's width
+    const char* guide = nullptr;     // the guide's line: what goes in the cell or column
+    const char* required = nullptr;  // fiche sheet: the guide's "Verplicht?"
+};
+
+// Where the value of a general field comes from: exactly one of the three is set.
+struct GeneralValue {
+    input::CellValue input::GeneralData::*cell = nullptr;  // a cell of the general sheet
+    std::string input::GeneralData::*text = nullptr;       // a text the run made (its date)
+    const char* fixed = nullptr;                           // a fixed text of the run
+};
+
+// One line of schema_algemeen: a general field in the order the checks take them.
+struct GeneralField {
+    std::string_view field_id;
+    GeneralValue value;
+    RuleSet rules;
+    // The elements that carry the cell's whole text (the employer name's two parts are cut
+    // from it and are not among them); empty for a value the run supplies.
+    std::span<const Element* const> elements = {};
+    SheetText sheet = {};  // no label: a value the run supplies, not in the template
+};
+
+// One line of schema_28110: a column of the fiche sheet, by position.
+struct FicheField {
+    std::string_view field_id;  // the name of its own element
+    RuleSet rules;
+    const Element* element = nullptr;  // its own element in the fiche record
+    SheetText sheet = {};
+};
+
+extern const std::span<const GeneralField> schema_algemeen;
+extern const std::array<FicheField, input::maxcols> schema_28110;
+
+}  // namespace fields

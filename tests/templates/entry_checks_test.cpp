@@ -1,0 +1,228 @@
+// The shipped input template promises only what the tool takes: every value at either end
+// of an entry check, typed into the worked example in that check's cell, converts.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "app/paths.h"
+#include "examples/worked_example.h"
+#include "input/fiche_row.h"
+#include "templates/input_template.h"
+#include "templates/print_template.h"
+#include "tests/support/recording_seams.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/zip_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One entry check of the shipped template, as the file holds it.
+struct Check {
+    int sheet;            // 1 general, 2 fiche
+    std::string sqref;    // "C10" or "D4:D1048576"
+    std::string type;     // whole, decimal, textLength, list, date
+    std::string formula1, formula2;
+};
+
+std::vector<Check> checks_of(const fs::path& workbook, int sheet) {
+    const std::string xml = fixture::read_zip_entry(workbook, "xl/worksheets/sheet" + std::to_string(sheet) + ".xml");
+    std::vector<Check> checks;
+    const std::regex validation(R"re(<dataValidation ([^>]*)>([\s\S]*?)</dataValidation>)re");
+    const std::regex type(R"re(type="(\w+)")re"), sqref(R"re(sqref="([^"]+)")re");
+    const std::regex formula1("<formula1>([^<]*)</formula1>"), formula2("<formula2>([^<]*)</formula2>");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), validation); it != std::sregex_iterator(); ++it) {
+        const std::string attributes = (*it)[1], body = (*it)[2];
+        std::smatch found;
+        Check check{sheet, "", "", "", ""};
+        if (std::regex_search(attributes, found, type)) check.type = found[1];
+        if (std::regex_search(attributes, found, sqref)) check.sqref = found[1];
+        if (std::regex_search(body, found, formula1)) check.formula1 = found[1];
+        if (std::regex_search(body, found, formula2)) check.formula2 = found[1];
+        checks.push_back(check);
+    }
+    return checks;
+}
+
+// A date of the 1900 date system (serial 1 is 1 January 1900; the system counts a 29
+// February 1900 that never was, so later serials start a day earlier).
+templates::Date date_of_serial(int serial) {
+    using namespace std::chrono;
+    const sys_days day = serial < 61 ? sys_days{1899y / December / 31} + days{serial}
+                                     : sys_days{1899y / December / 30} + days{serial};
+    const year_month_day ymd{day};
+    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day()))};
+}
+
+// A text of `length` characters made from the worked example's own text for the cell, so
+// that it keeps the kind of characters the cell's pattern wants (digits stay digits). An
+// e-mail address keeps its "@domain" and grows or shrinks before it; no address is shorter
+// than a@b.c, which a length check cannot say and the address's pattern refuses.
+std::string text_of_length(const std::string& seed, std::size_t length) {
+    if (const std::size_t at = seed.find('@'); at != std::string::npos) {
+        const std::string domain = length >= seed.size() - at + 1 ? seed.substr(at) : "@b.c";
+        return std::string(std::max<std::size_t>(length, domain.size() + 1) - domain.size(), 'a') + domain;
+    }
+    std::string text;
+    while (text.size() < length) text += seed.empty() ? "1" : seed;
+    return text.substr(0, length);
+}
+
+std::string seed_text(const templates::Typed* typed) {
+    if (typed == nullptr) return "";
+    if (const auto* text = std::get_if<std::string>(typed)) return *text;
+    if (const auto* number = std::get_if<double>(typed)) return std::to_string(static_cast<long long>(*number));
+    return "";
+}
+
+// The values at both ends of a check, typed as a clerk types them.
+std::vector<templates::Typed> extremes(const Check& check, const templates::Typed* example) {
+    if (check.type == "list") {
+        std::vector<templates::Typed> items;
+        std::stringstream list(check.formula1.substr(1, check.formula1.size() - 2));  // without the quotes
+        for (std::string item; std::getline(list, item, ',');) {
+            if (example != nullptr && std::holds_alternative<double>(*example)) items.emplace_back(std::stod(item));
+            else items.emplace_back(item);
+        }
+        return items;
+    }
+    if (check.type == "date") return {date_of_serial(std::stoi(check.formula1)), date_of_serial(std::stoi(check.formula2))};
+    if (check.type == "textLength") {
+        const std::string seed = seed_text(example);
+        return {text_of_length(seed, std::stoul(check.formula1)), text_of_length(seed, std::stoul(check.formula2))};
+    }
+    return {std::stod(check.formula1), std::stod(check.formula2)};
+}
+
+std::string shown(const templates::Typed& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) return "\"" + *text + "\"";
+    if (const auto* number = std::get_if<double>(&value)) {
+        std::ostringstream out;
+        out.precision(17);
+        out << *number;
+        return out.str();
+    }
+    const auto& date = std::get<templates::Date>(value);
+    return std::to_string(date.day) + "/" + std::to_string(date.month) + "/" + std::to_string(date.year);
+}
+
+// The columns whose amounts add up to a total of the record with the administration's
+// length of a single amount: the other one of the pair.
+std::optional<int> sum_partner(int column) {
+    const std::pair<std::size_t, std::size_t> pairs[] = {
+        {input::pos_f10_2060_gewonebezoldiginge, input::pos_f10_2076_voordelenaardbedrag},
+        {input::pos_f10_2086_openbaargemeenschap, input::pos_f10_2088_andervervoermiddel}};
+    for (const auto& [a, b] : pairs) {
+        if (column == static_cast<int>(a)) return static_cast<int>(b);
+        if (column == static_cast<int>(b)) return static_cast<int>(a);
+    }
+    return std::nullopt;
+}
+
+class EntryChecks : public ::testing::Test {
+protected:
+    // Converts the worked example with these values typed in; "" on success, else why not.
+    std::string convert(const templates::FillIn& fill) {
+        const fs::path input = dir / "lonen.xlsx";
+        fs::remove(dir / "Fische28110_ERROR.txt");
+        if (!templates::write_input_template(input, &fill)) return "template not written";
+        fixture::RecordingSeams recorded;
+        const std::string arg = app::path_text(input);
+        const std::vector<std::string_view> args{arg};
+        std::ostringstream out, err;
+        if (app::convert_command(args, recorded.seams(), out, err) == app::exit_converted) return "";
+        return err.str() + (fs::exists(dir / "Fische28110_ERROR.txt")
+                                ? fixture::read_file(dir / "Fische28110_ERROR.txt") : std::string());
+    }
+
+    void SetUp() override {
+        previous_cwd = fs::current_path();
+        ASSERT_TRUE(templates::write_print_template(dir / output::print_template_name));
+    }
+    void TearDown() override { fs::current_path(previous_cwd); }
+
+    const fixture::TempFolder temp{"entry_checks"};
+    const fs::path dir = temp.path();
+    fs::path previous_cwd;
+};
+
+TEST_F(EntryChecks, EveryExtremeOfTheShippedTemplateConverts) {
+    const fs::path shipped = fs::path(FICHE_BINARY_DIR) / "templates" / templates::input_template_name;
+    ASSERT_TRUE(fs::exists(shipped)) << shipped;
+    const templates::FillIn worked = examples::worked_fill_in();
+    const std::regex general_cell(R"(C([0-9]+))"), fiche_column(R"(([A-Y])4:\1([0-9]+))");
+
+    std::size_t values = 0, general_checks = 0, fiche_checks = 0;
+    for (const int sheet : {1, 2}) {
+        for (const Check& check : checks_of(shipped, sheet)) {
+            SCOPED_TRACE("sheet " + std::to_string(sheet) + " " + check.sqref + " " + check.type);
+            std::smatch at;
+            // Each candidate is the worked example with the value typed into the check's cell
+            // of one row; a value passes when one candidate converts. The rows differ in
+            // what the cross-field checks ask (a country code 0 needs a Belgian postcode,
+            // 99999 a foreign one), which no entry check of a single cell can express.
+            std::vector<templates::Typed> ends;
+            if (sheet == 1) {
+                ASSERT_TRUE(std::regex_match(check.sqref, at, general_cell));
+                ++general_checks;
+                const auto example = worked.general.find(std::stoi(at[1]));
+                ends = extremes(check, example == worked.general.end() ? nullptr : &example->second);
+            } else {
+                ASSERT_TRUE(std::regex_match(check.sqref, at, fiche_column));
+                ++fiche_checks;
+                // Checks end at the sheet's last row, so that a spreadsheet program writes
+                // nothing below the clerk's rows for them.
+                EXPECT_EQ(at[2], "1048576");
+                const int column = at[1].str()[0] - 'A';
+                const templates::Typed* example = nullptr;
+                for (const int row : {4, 5})
+                    if (const auto found = worked.fiches.find({row, column}); found != worked.fiches.end() && !example)
+                        example = &found->second;
+                ends = extremes(check, example);
+            }
+            for (const templates::Typed& value : ends) {
+                ++values;
+                if (sheet == 1) {
+                    templates::FillIn fill = worked;
+                    fill.general[std::stoi(at[1])] = value;
+                    const std::string why = convert(fill);
+                    EXPECT_EQ(why, "") << "value " << shown(value);
+                    continue;
+                }
+                const int column = at[1].str()[0] - 'A';
+                std::string why_not;
+                bool converted = false;
+                for (const int row : {4, 5}) {
+                    if (!worked.fiches.contains({row, column}) || converted) continue;
+                    templates::FillIn fill = worked;
+                    fill.fiches[{row, column}] = value;
+                    // Two amounts that add up to a total share its length, as a cross-field
+                    // limit: the other one is then 0.
+                    const auto partner = sum_partner(column);
+                    std::string why = convert(fill);
+                    if (!why.empty() && partner && fill.fiches.contains({row, *partner})) {
+                        fill.fiches[{row, *partner}] = 0.0;
+                        why = convert(fill);
+                    }
+                    converted = why.empty();
+                    why_not += "row " + std::to_string(row) + ": " + why;
+                }
+                EXPECT_TRUE(converted) << "value " << shown(value) << "\n" << why_not;
+            }
+        }
+    }
+    EXPECT_EQ(general_checks, input::general_cells.size());
+    EXPECT_EQ(fiche_checks, input::maxcols);
+    EXPECT_GE(values, 2 * (general_checks + fiche_checks) - 1);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The guide's two field tables say what the template and the tool say: the same cells and
+// columns, the same labels, and the bounds of the template's entry checks in the same words.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "templates/input_fields.h"
+#include "tests/support/zip_fixture.h"
+
+namespace {
+
+// The rows of the table under the header line `header`, up to the first line that is not
+// a table row (the header's own separator line left out).
+std::vector<std::string> table_rows(const std::string& guide, const std::string& header) {
+    std::istringstream lines(guide);
+    std::vector<std::string> rows;
+    bool inside = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (!inside) {
+            inside = line == header;
+            continue;
+        }
+        if (line.rfind("|", 0) != 0) break;
+        if (line.rfind("|---", 0) != 0) rows.push_back(line);
+    }
+    return rows;
+}
+
+std::string joined(const std::vector<std::string>& rows) {
+    std::string text;
+    for (const std::string& row : rows) text += row + "\n";
+    return text;
+}
+
+const std::string guide_path = std::string(FICHE_SOURCE_DIR) + "/docs/handleiding.md";
+
+TEST(Guide, GeneralSheetTableFollowsTheCatalogue) {
+    std::vector<std::string> expected;
+    for (const templates::PreparedCell& cell : templates::general_cells())
+        expected.push_back("| C" + std::to_string(cell.row) + " | " + cell.sheet->label + " | " + cell.guide + " |");
+    const auto rows = table_rows(fixture::read_file(guide_path), "| Cel | Gegeven | Wat erin hoort |");
+    EXPECT_EQ(joined(rows), joined(expected)) << "the table of the general sheet in " << guide_path;
+}
+
+TEST(Guide, FicheSheetTableFollowsTheCatalogue) {
+    std::vector<std::string> expected;
+    const std::vector<templates::PreparedCell> columns = templates::fiche_columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        expected.push_back("| " + std::string(1, static_cast<char>('A' + i)) + " | " + columns[i].guide + " | " +
+                           columns[i].sheet->required + " |");
+    const auto rows = table_rows(fixture::read_file(guide_path), "| Kolom | Inhoud | Verplicht? |");
+    EXPECT_EQ(joined(rows), joined(expected)) << "the table of the fiche sheet in " << guide_path;
+}
+
+// The administration refuses a national number or an enterprise number whose last two
+// digits are not 97 minus the rest modulo 97 (for a national number of someone born from
+// 2000 on, with a 2 before the first nine digits).
+bool check_digits_pass(const std::string& digits) {
+    const long long check = std::stoll(digits.substr(digits.size() - 2));
+    if (digits.size() == 10) return check == 97 - std::stoll(digits.substr(0, 8)) % 97;
+    const long long first_nine = std::stoll(digits.substr(0, 9));
+    return check == 97 - first_nine % 97 || check == 97 - (2000000000LL + first_nine) % 97;
+}
+
+TEST(Examples, NationalAndEnterpriseNumbersInTheHintsAndTheGuidePassTheCheckDigits) {
+    EXPECT_TRUE(check_digits_pass("0412345614"));
+    EXPECT_FALSE(check_digits_pass("0412345678"));
+    EXPECT_TRUE(check_digits_pass("85010112387"));
+    EXPECT_FALSE(check_digits_pass("85010112345"));
+    EXPECT_TRUE(check_digits_pass("00010112377"));  // born 1 January 2000: 97 - (2000101123 mod 97)
+
+    std::vector<std::string> texts;
+    for (const auto& cells : {templates::general_cells(), templates::fiche_columns()})
+        for (const templates::PreparedCell& cell : cells) texts.insert(texts.end(), {cell.hint, cell.guide});
+    texts.push_back(fixture::read_file(guide_path));
+    const std::regex number(R"((?:bv\. `?)([0-9]{10,11})\b)");
+    std::size_t found = 0;
+    for (const std::string& text : texts) {
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
+            ++found;
+            EXPECT_TRUE(check_digits_pass((*it)[1])) << (*it)[1] << " in: " << text.substr(0, 200);
+        }
+    }
+    EXPECT_GE(found, 4u);  // C14 and C21 in the template, A in the template, C14 in the guide
+}
+
+}  // namespace

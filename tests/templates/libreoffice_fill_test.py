@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""The shipped input template in LibreOffice Calc, as a clerk uses it: typed into cell by
+cell through Calc's own input line (its UNO bridge), saved as .xlsx, converted. The workbook
+must convert to the worked example's declaration, byte for byte the declaration of the
+bundled example made the same day. The template's entry checks run to the sheet's last row
+for this: typing into the first row of a check that ends higher up makes Calc give every
+row down to the check's end a styled empty cell, and each would be a fiche to the tool.
+
+    libreoffice_fill_test.py BUILD CONVERTER...   (the converter with what runs it)
+
+Without LibreOffice or its Python bridge the test skips (status 77), and fails when CI is
+set. LibreOffice runs with a profile of its own in a temporary folder and is stopped after
+a fixed time, so that the test can never hang.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+DEADLINE_SECONDS = 240
+
+# What the clerk types, cell by cell: the worked example. Dates in the form every locale
+# takes, numbers with a decimal point (LibreOffice runs in the C locale here).
+GENERAL = {
+    "C3": "2023", "C4": "BELCOTAX", "C5": "1", "C9": "Bakkerijgroep Lindeveld & Beukenhof Vzw",
+    "C10": "Kerkstraat 12", "C11": "2000", "C12": "Antwerpen", "C13": "03 234 56 78", "C14": "0412345678",
+    "C19": "Dienst Lonen", "C20": "lonen@lindeveld.be", "C25": "1",
+}
+FICHES = {
+    4: {"A": "85010112345", "B": "Voorbeeld", "C": "Els", "D": "Molenstraat 5", "E": "2000", "F": "Antwerpen",
+        "G": "150", "H": "1985-01-01", "O": "12.5", "P": "231.25", "Q": "150", "S": "32500.55", "T": "7250.1",
+        "U": "A", "V": "120"},
+    5: {"B": "Proefmans", "C": "Marc", "D": "Rue de la Gare 8", "F": "Rijsel", "G": "111", "H": "1990-07-15",
+        "I": "Brugge", "J": "59000", "K": "TIN4477120", "L": "2023-03-01", "M": "2023-11-30", "N": "0",
+        "R": "89.99", "S": "21000", "T": "4321.5", "W": "60.4", "X": "25.5", "Y": "10"},
+}
+
+
+def fail(message):
+    print("libreoffice_fill_test: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def skip(message):
+    if os.environ.get("CI"):
+        fail(message + " (CI is set: the test must run)")
+    print("libreoffice_fill_test: skipped: " + message, file=sys.stderr)
+    sys.exit(77)
+
+
+try:
+    import uno
+    from com.sun.star.beans import PropertyValue
+    from com.sun.star.connection import NoConnectException
+except ImportError:
+    skip("no Python bridge to LibreOffice (python3-uno)")
+
+
+def props(**values):
+    result = []
+    for name, value in values.items():
+        p = PropertyValue()
+        p.Name, p.Value = name, value
+        result.append(p)
+    return tuple(result)
+
+
+class Office:
+    """A headless LibreOffice with a private profile, reached through a named pipe."""
+
+    def __init__(self, work):
+        soffice = shutil.which("soffice") or shutil.which("libreoffice")
+        if soffice is None:
+            skip("no LibreOffice (libreoffice-calc-nogui)")
+        pipe = "fiche_lo_%d" % os.getpid()
+        profile = uno.systemPathToFileUrl(os.path.join(work, "profile"))
+        self.process = subprocess.Popen(
+            [soffice, "-env:UserInstallation=" + profile, "--headless", "--invisible", "--nologo",
+             "--norestore", "--nodefault", "--nolockcheck", "--accept=pipe,name=%s;urp;" % pipe],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            # The C locale: a decimal point, whatever the developer's own locale says.
+            env=dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", LANGUAGE=""))
+        local = uno.getComponentContext()
+        resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+        started = time.monotonic()
+        while True:
+            try:
+                self.context = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+                break
+            except NoConnectException:
+                if self.process.poll() is not None or time.monotonic() - started > 90:
+                    fail("LibreOffice did not start")
+                time.sleep(0.5)
+        smgr = self.context.ServiceManager
+        self.desktop = smgr.createInstanceWithContext("com.sun.star.frame.Desktop", self.context)
+        self.dispatcher = smgr.createInstanceWithContext("com.sun.star.frame.DispatchHelper", self.context)
+
+    def open(self, path):
+        doc = self.desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0, props(Hidden=True))
+        if doc is None:
+            fail("LibreOffice could not open " + path)
+        return doc
+
+    def type_into(self, doc, sheet, cell, text):
+        """Selects the cell and enters the text as typed on its input line."""
+        controller = doc.getCurrentController()
+        controller.setActiveSheet(doc.Sheets.getByIndex(sheet))
+        frame = controller.getFrame()
+        self.dispatcher.executeDispatch(frame, ".uno:GoToCell", "", 0, props(ToPoint=cell))
+        self.dispatcher.executeDispatch(frame, ".uno:EnterString", "", 0, props(StringName=text))
+
+    def save_xlsx(self, doc, path):
+        doc.storeToURL(uno.systemPathToFileUrl(path), props(FilterName="Calc MS Excel 2007 XML", Overwrite=True))
+
+    def stop(self):
+        try:
+            self.desktop.terminate()
+        except Exception:  # the office may already be gone; it is killed below either way
+            pass
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+def fill_in(office, doc):
+    for cell, text in GENERAL.items():
+        office.type_into(doc, 0, cell, text)
+    for row, cells in FICHES.items():
+        for column, text in cells.items():
+            office.type_into(doc, 1, "%s%d" % (column, row), text)
+
+
+def convert(converter, folder, name):
+    """Converts folder/name.xlsx; returns the declaration's bytes."""
+    shutil.copy(os.path.join(BUILD, "templates", "28110_GEN_PRINT.xlsx"), folder)
+    result = subprocess.run(converter + [os.path.join(folder, name + ".xlsx")], capture_output=True, text=True,
+                            timeout=120)
+    if result.returncode != 0:
+        report = os.path.join(folder, "Fische28110_ERROR.txt")
+        lines = open(report, encoding="utf-8").read().splitlines() if os.path.exists(report) else []
+        fail("%s gave status %d: %s\n%d error lines, the first: %s" %
+             (os.path.join(folder, name + ".xlsx"), result.returncode, result.stderr.strip(), len(lines), "\n".join(lines[:10])))
+    with open(os.path.join(folder, name + ".xml"), "rb") as xml:
+        return xml.read()
+
+
+def main():
+    global BUILD
+    if len(sys.argv) < 3:
+        fail("usage: libreoffice_fill_test.py BUILD CONVERTER...")
+    BUILD, converter = os.path.abspath(sys.argv[1]), sys.argv[2:]
+    template = os.path.join(BUILD, "templates", "Fiche28110_template.xlsx")
+    work = tempfile.mkdtemp(prefix="fiche_lo_")
+    office = None
+    watchdog = threading.Timer(DEADLINE_SECONDS, lambda: (print("libreoffice_fill_test: timed out", file=sys.stderr),
+                                                           office and office.process.kill(), os._exit(1)))
+    watchdog.daemon = True
+    watchdog.start()
+    try:
+        office = Office(work)
+        at_once = os.path.join(work, "at_once")
+        os.mkdir(at_once)
+        doc = office.open(template)
+        fill_in(office, doc)
+        office.save_xlsx(doc, os.path.join(at_once, "lonen.xlsx"))
+        doc.close(True)
+        office.stop()
+        office = None
+
+        # The bundled example, made without LibreOffice, converted the same day.
+        bundled = os.path.join(work, "bundled")
+        os.mkdir(bundled)
+        shutil.copy(os.path.join(BUILD, "examples", "lonen.xlsx"), bundled)
+        expected = convert(converter, bundled, "lonen")
+        declaration = convert(converter, at_once, "lonen")
+        if declaration != expected:
+            fail("the declaration differs from the bundled example's:\n" + declaration.decode("utf-8", "replace"))
+        print("libreoffice_fill_test: the workbook filled in Calc converts to the worked example's declaration")
+    finally:
+        if office is not None:
+            office.stop()
+        watchdog.cancel()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
