@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/platform.h"
 #include "ui/start_texts.h"
 #include "ui/win32/resources.h"
 #include "ui/window.h"
@@ -22,24 +23,6 @@ constexpr int open_id = 101;
 constexpr int leave_id = 102;
 constexpr int notice_id = 103;
 
-std::wstring wide(std::string_view utf8) {
-    if (utf8.empty()) return {};
-    const int size = static_cast<int>(utf8.size());
-    std::wstring out(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, out.data(), static_cast<int>(out.size()));
-    return out;
-}
-
-std::string utf8(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    std::string out(
-        static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr)),
-        '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
-    return out;
-}
-
 COLORREF colour(start::Rgb rgb) { return RGB(rgb.red, rgb.green, rgb.blue); }
 
 HINSTANCE instance() { return GetModuleHandleW(nullptr); }
@@ -52,27 +35,16 @@ int system_dpi() {
     return dpi > 0 ? dpi : 96;
 }
 
-// "C:\..." gives "C:\"; a network folder has no drive and falls back to the system's.
-std::wstring current_drive_root() {
-    std::vector<wchar_t> here(MAX_PATH + 1, L'\0');
-    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(here.size()), here.data());
-    if (length >= 2 && length < here.size() && here[1] == L':') return std::wstring(here.data(), 2) + L"\\";
-    std::vector<wchar_t> windows(MAX_PATH + 1, L'\0');
-    if (GetWindowsDirectoryW(windows.data(), static_cast<UINT>(windows.size())) >= 2 && windows[1] == L':')
-        return std::wstring(windows.data(), 2) + L"\\";
-    return L"C:\\";
-}
-
 // The open-file dialog of the choice, modal over `parent`: one existing file, "/" between
 // folders in the answer, empty when cancelled.
 std::string choose_input_file(HWND parent) {
     std::wstring filters;
     for (const start::FileFilter& filter : start::dialog_filters) {
-        filters += wide(filter.name) + L'\0';
-        filters += wide(filter.pattern) + L'\0';
+        filters += files::wide_text(filter.name) + L'\0';
+        filters += files::wide_text(filter.pattern) + L'\0';
     }
-    const std::wstring title = wide(start::dialog_title);
-    const std::wstring folder = current_drive_root();
+    const std::wstring title = files::wide_text(start::dialog_title);
+    const std::wstring folder = files::current_drive_root().native();
     std::vector<wchar_t> file(32768, L'\0');  // room for a long path
 
     OPENFILENAMEW dialog{};
@@ -89,7 +61,7 @@ std::string choose_input_file(HWND parent) {
     if (!GetOpenFileNameW(&dialog)) return {};
     std::wstring chosen(file.data());
     std::replace(chosen.begin(), chosen.end(), L'\\', L'/');
-    return utf8(chosen);
+    return files::utf8_text(chosen);
 }
 
 // What the start window needs while it is shown.
@@ -133,7 +105,7 @@ void paint_area(const StartWindow& start, HDC dc) {
     SetTextColor(dc, colour(start::darkblue));
     SetBkMode(dc, TRANSPARENT);
     for (const start::TextItem& item : start::text_items()) {
-        const std::wstring text = wide(item.text);
+        const std::wstring text = files::wide_text(item.text);
         SIZE size{};
         GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
         TextOutW(dc, start.px(item.x) - size.cx / 2, start.px(item.y) - size.cy / 2, text.c_str(),
@@ -239,14 +211,15 @@ int button_width(HDC dc, const StartWindow& start, std::string_view caption, int
     const HGDIOBJ old_font = SelectObject(dc, start.button_font);
     SIZE zero{}, text{};
     GetTextExtentPoint32W(dc, L"0", 1, &zero);
-    const std::wstring wide_caption = wide(caption);
+    const std::wstring wide_caption = files::wide_text(caption);
     GetTextExtentPoint32W(dc, wide_caption.c_str(), static_cast<int>(wide_caption.size()), &text);
     SelectObject(dc, old_font);
     return std::max(zero.cx * chars, text.cx) + start.px(16);
 }
 
 void show_message_box(HWND owner, std::string_view title, std::string_view text, UINT icon) {
-    MessageBoxW(owner, wide(text).c_str(), wide(title).c_str(), MB_OK | icon | MB_SETFOREGROUND);
+    MessageBoxW(owner, files::wide_text(text).c_str(), files::wide_text(title).c_str(),
+                MB_OK | icon | MB_SETFOREGROUND);
 }
 
 }  // namespace
@@ -320,7 +293,7 @@ WindowOutcome Desktop::start_window(const VetChoice& vet) {
     const DWORD ex_style = WS_EX_TOOLWINDOW;
     RECT frame{0, 0, area_width, strip_y + button_height};
     AdjustWindowRectEx(&frame, style, FALSE, ex_style);
-    CreateWindowExW(ex_style, start_class, wide(start::title).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
+    CreateWindowExW(ex_style, start_class, files::wide_text(start::title).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
                     frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance(), &start);
     if (!start.window) return WindowOutcome::left;
 
@@ -336,7 +309,7 @@ WindowOutcome Desktop::start_window(const VetChoice& vet) {
         {notice_id, notice, area_width - notice_width, notice_width},
     };
     for (const Placed& button : buttons)
-        CreateWindowExW(0, L"BUTTON", wide(button.caption).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
+        CreateWindowExW(0, L"BUTTON", files::wide_text(button.caption).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
                         button.x, strip_y, button.width, button_height, start.window,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(button.id)), instance(), nullptr);
 
