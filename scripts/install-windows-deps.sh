@@ -21,7 +21,7 @@ packages=(
   unicode-data python3-six perl  # RE2's Unicode tables, left out of Debian's tarball
   libxml2-utils      # xmllint: the schema check of the Windows declaration
   xvfb xauth         # xvfb-run: the window program's tests under Wine on a virtual display
-  msitools           # wixl: the MSI of make windows-package
+  msitools wixl      # wixl (its own package): the MSI of make windows-package
   python3-markdown   # the guide as HTML for the Windows package
 )
 
