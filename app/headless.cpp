@@ -10,6 +10,7 @@
 #include "app/guarded.h"
 #include "app/paths.h"
 #include "fiche_version.h"
+#include "files/platform.h"
 
 namespace app {
 namespace {
@@ -23,13 +24,7 @@ constexpr std::string_view usage =
     "2 elke andere fout.\n";
 
 Date local_today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    const std::tm local = files::local_time(std::time(nullptr));
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 

@@ -7,10 +7,6 @@
 #include "app/run.h"
 #include "ui/window.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace {
 
 int window_program(ui::Desktop& desktop) {
@@ -31,15 +27,9 @@ int window_program(ui::Desktop& desktop) {
 
 }  // namespace
 
-#ifdef _WIN32
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    int argc = 0;
-    ui::Desktop desktop(argc, nullptr);
-    return window_program(desktop);
-}
-#else
+// A Windows program of the window subsystem enters here too: MinGW's start-up calls main
+// when the program defines no WinMain.
 int main(int argc, char** argv) {
     ui::Desktop desktop(argc, argv);
     return window_program(desktop);
 }
-#endif

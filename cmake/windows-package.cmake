@@ -36,7 +36,7 @@ add_custom_command(
   COMMAND ${CMAKE_STRIP} ${stage}/fiche28110.exe ${stage}/fiche28110-convert.exe  # no debug information
   COMMAND ${CMAKE_COMMAND} -E copy ${template_dir}/Fiche28110_template.xlsx ${template_dir}/28110_GEN_PRINT.xlsx
           ${stage}/Sjablonen/
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/ui/win32/resources/fiche28110.ico ${package_root}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/ui/win32/fiche28110.ico ${package_root}/
   COMMAND ${WIXL} -a x64 -o ${windows_msi} fiche28110.wxs
   COMMAND ${CMAKE_COMMAND} -E rm -f ${windows_zip}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${windows_zip} --format=zip Fiche28110

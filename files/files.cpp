@@ -6,6 +6,8 @@
 #include <random>
 #include <system_error>
 
+#include "files/platform.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -79,20 +81,6 @@ std::FILE* open_exclusive(const fs::path& path, Mode mode) {
     return file;
 }
 
-#ifdef _WIN32
-std::string utf8_of(const std::wstring& wide) {
-    if (wide.empty()) return {};
-    // Without WC_ERR_INVALID_CHARS a lone surrogate becomes U+FFFD instead of an error.
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), size, nullptr,
-                            nullptr);
-    return out;
-}
-#endif
-
 }  // namespace
 
 File open(const fs::path& path, const char* mode) {
@@ -144,7 +132,7 @@ bool remove(const fs::path& path) {
 
 std::string text(const fs::path& path) {
 #ifdef _WIN32
-    return utf8_of(path.native());
+    return utf8_text(path.native());
 #else
     return path.native();
 #endif
@@ -152,7 +140,7 @@ std::string text(const fs::path& path) {
 
 std::string generic_text(const fs::path& path) {
 #ifdef _WIN32
-    return utf8_of(path.generic_wstring());
+    return utf8_text(path.generic_wstring());
 #else
     return path.generic_string();
 #endif
@@ -160,12 +148,7 @@ std::string generic_text(const fs::path& path) {
 
 fs::path from_text(std::string_view utf8) {
 #ifdef _WIN32
-    if (utf8.empty()) return {};
-    // Without MB_ERR_INVALID_CHARS a broken byte becomes U+FFFD instead of an error.
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-    if (size > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-    return fs::path(wide);
+    return fs::path(wide_text(utf8));
 #else
     return fs::path(std::string(utf8));
 #endif

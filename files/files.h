@@ -64,7 +64,8 @@ std::filesystem::path from_text(std::string_view utf8);
 // when it is longer than 259 characters.
 std::string library_path(const std::filesystem::path& path);
 
-// The program's arguments after its own name, as paths (for the build's tools).
+// The program's arguments after its own name, as paths; on Windows read from the wide
+// command line, since the narrow one is in the ANSI code page.
 std::vector<std::filesystem::path> arguments(int argc, char** argv);
 
 }  // namespace files

@@ -7,6 +7,8 @@
 #include <random>
 #include <system_error>
 
+#include "files/platform.h"
+
 namespace fuzz {
 namespace {
 
@@ -15,14 +17,7 @@ namespace fs = std::filesystem;
 struct Scratch {
     fs::path folder;
     Scratch() {
-#ifdef _WIN32
-        const fs::path base = fs::temp_directory_path();
-#else
-        std::error_code ec;
-        const fs::path shm = "/dev/shm";
-        const fs::path base = fs::is_directory(shm, ec) ? shm : fs::temp_directory_path();
-#endif
-        folder = base / ("fiche28110-fuzz-" + std::to_string(std::random_device{}()));
+        folder = files::fast_scratch_base() / ("fiche28110-fuzz-" + std::to_string(std::random_device{}()));
         fs::create_directories(folder);
     }
     ~Scratch() {

@@ -1,11 +1,14 @@
 // One-off generator of the program's own images: draws the emblem, encodes the logo as
 // GIF (Qt reads GIF but cannot write it, so the encoder is here) and the four icon sizes
-// as PNG, and prints ui/images.cpp with all of them as base64 text.
+// as PNG, and prints ui/images.cpp with all of them as base64 text. Given a folder, it
+// also writes there the two files the Windows window program is built with, since GDI
+// reads no GIF: logo.bmp (the logo's pixels as a 24-bit bitmap) and fiche28110.ico (the
+// four PNG images packed into one icon file).
 //
 //   g++ -std=c++20 -fPIC scripts/make_images.cpp -o /tmp/make_images $(pkg-config --cflags --libs Qt6Gui)
-//   QT_QPA_PLATFORM=offscreen /tmp/make_images > ui/images.cpp
+//   QT_QPA_PLATFORM=offscreen /tmp/make_images ui/win32 > ui/images.cpp
 //
-// Not part of the build: the program only carries the text it printed.
+// Not part of the build: the programs only carry what it wrote.
 
 #include <QBuffer>
 #include <QColor>
@@ -15,7 +18,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -214,6 +219,66 @@ QByteArray png(const QImage& img) {
     return bytes;
 }
 
+void put16(std::string& out, unsigned v) { out += {char(v & 0xFF), char(v >> 8 & 0xFF)}; }
+void put32(std::string& out, std::uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+// A bottom-up 24-bit BMP, rows padded to four bytes, pixels in blue-green-red order.
+std::string bmp(const QImage& image) {
+    const int width = image.width();
+    const int height = image.height();
+    const std::uint32_t stride = (std::uint32_t(width) * 3 + 3) & ~3u;
+    const std::uint32_t size = stride * std::uint32_t(height);
+    std::string out = "BM";
+    put32(out, 54 + size);
+    put32(out, 0);
+    put32(out, 54);
+    put32(out, 40);
+    put32(out, std::uint32_t(width));
+    put32(out, std::uint32_t(height));
+    put16(out, 1);
+    put16(out, 24);
+    for (int i = 0; i < 6; ++i) put32(out, 0);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = image.pixel(x, y);
+            out += {char(qBlue(c)), char(qGreen(c)), char(qRed(c))};
+        }
+        out.append(stride - std::uint32_t(width) * 3, '\0');
+    }
+    return out;
+}
+
+// An icon file whose images are the square PNGs themselves (Windows reads PNG icon images
+// since Vista), largest first.
+std::string ico(const std::vector<QByteArray>& pngs, const std::vector<int>& sides) {
+    std::string out;
+    put16(out, 0);
+    put16(out, 1);
+    put16(out, unsigned(pngs.size()));
+    std::uint32_t offset = 6 + 16 * std::uint32_t(pngs.size());
+    for (std::size_t i = 0; i < pngs.size(); ++i) {
+        out += char(sides[i]);
+        out += char(sides[i]);
+        out += {'\0', '\0'};  // no palette, reserved
+        put16(out, 1);        // planes
+        put16(out, 32);       // bits per pixel
+        put32(out, std::uint32_t(pngs[i].size()));
+        put32(out, offset);
+        offset += std::uint32_t(pngs[i].size());
+    }
+    for (const QByteArray& png : pngs) out.append(png.constData(), std::size_t(png.size()));
+    return out;
+}
+
+bool write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), std::streamsize(bytes.size()));
+    return file.good();
+}
+
 void print_constant(const char* name, const QByteArray& bytes) {
     const QByteArray b64 = bytes.toBase64();
     std::printf("extern const char %s[] =", name);
@@ -250,11 +315,23 @@ int main(int argc, char** argv) {
                 "// scripts/make_images.cpp; redraw there rather than editing the text.\n\n"
                 "#include \"ui/images.h\"\n\n"
                 "namespace ui::images {\n\n");
+    const std::vector<int> sides = {64, 32, 24, 16};
+    std::vector<QByteArray> pngs;
+    for (int side : sides) pngs.push_back(png(icon(side)));
     print_constant("logo_gif_base64", gif_bytes);
-    print_constant("icon64_png_base64", png(icon(64)));
-    print_constant("icon32_png_base64", png(icon(32)));
-    print_constant("icon24_png_base64", png(icon(24)));
-    print_constant("icon16_png_base64", png(icon(16)));
+    print_constant("icon64_png_base64", pngs[0]);
+    print_constant("icon32_png_base64", pngs[1]);
+    print_constant("icon24_png_base64", pngs[2]);
+    print_constant("icon16_png_base64", pngs[3]);
     std::printf("}  // namespace ui::images\n");
+
+    if (argc > 1) {
+        const std::string folder = argv[1];
+        if (!write_file(folder + "/logo.bmp", bmp(indexed)) ||
+            !write_file(folder + "/fiche28110.ico", ico(pngs, sides))) {
+            std::fprintf(stderr, "make_images: cannot write into %s\n", folder.c_str());
+            return 1;
+        }
+    }
     return 0;
 }

@@ -217,22 +217,38 @@ bool is_utf8_name(std::string_view encoding) {
 
 constexpr std::string_view sheet_data_tag = "sheetData";
 
-}  // namespace
+// The cell being read. Opening a cell assigns a fresh one, so a field added here starts
+// afresh with every cell.
+struct CellInProgress {
+    CellType type = CellType::number;
+    bool date_style = false;
+    bool has_value = false;
+    bool has_formula = false;
+    bool has_inline = false;
+    bool formula_shared = false;
+    std::optional<std::uint32_t> formula_index;
+    int phonetic_depth = 0;
+    std::string* collecting = nullptr;  // where the text read now goes, if anywhere
+};
 
-// Where the reading of one pass over the part stands. Reading the part again under expat
+// The texts of the cell being read. Kept apart from the cell in progress and cleared
+// rather than replaced, so that their memory serves cell after cell.
+struct CellTexts {
+    std::string value;
+    std::string formula;
+    std::string inline_text;
+
+    void clear() {
+        value.clear();
+        formula.clear();
+        inline_text.clear();
+    }
+};
+
+// Where the rows of one pass over the part stand. Reading the part again under expat
 // starts a fresh pass by assigning a fresh cursor, so a field added here is reset with the
 // others.
-struct PartCursor {
-    bool input_done = false;  // the part's last byte was read
-    bool last_given = false;  // expat was told that no more input follows
-    bool suspended = false;
-    // The unread bytes are window[window_begin, window_end) (see SheetStreamState::window).
-    std::size_t window_begin = 0;
-    std::size_t window_end = 0;
-    std::uint64_t window_offset = 0;  // offset in the part of window[0]
-    bool pause = false;               // a row is ready or the part failed: the scanner stops
-
-    // Where we are.
+struct RowCursor {
     bool in_sheet_data = false;
     bool in_row = false;
     bool in_cell = false;
@@ -241,8 +257,6 @@ struct PartCursor {
     std::uint32_t row_number = 0;
     std::uint32_t column = 0;
     std::size_t cell_count = 0;
-    int phonetic_depth = 0;
-    std::string* collecting = nullptr;
 
     std::unordered_map<std::uint32_t, SharedFormula> shared_formulas;
     std::uint64_t shared_formula_bytes = 0;
@@ -254,140 +268,121 @@ struct PartCursor {
     std::uint64_t sheet_text_bytes = 0;
 };
 
-struct SheetStreamState final : PartCursor, XmlHandler {
-    SheetStreamState(const WorkbookData& data, std::size_t index, EntryReader entry)
-        : book(data),
-          decoder(data),
-          sheet_index(index),
-          reader(std::move(entry)),
-          parser(std::make_unique<XmlParser>(*this, data.sheet_parts[index])),
-          window(limits::scan_window_bytes) {}
+// Where the reading of the part's bytes stands in one pass. Reading the part again starts
+// with a fresh one, assigned like the row cursor.
+struct FeedCursor {
+    bool input_done = false;  // the part's last byte was read
+    bool last_given = false;  // expat was told that no more input follows
+    bool suspended = false;
+    // The unread bytes are window[window_begin, window_end) (see PartFeeder::window).
+    std::size_t window_begin = 0;
+    std::size_t window_end = 0;
+    std::uint64_t window_offset = 0;  // offset in the part of window[0]
+};
 
-    const WorkbookData& book;
+class PartFeeder;
+
+// Turns the events of <sheetData>, from expat or the scanner, into rows of cells.
+struct SheetRows final : XmlHandler {
+    SheetRows(const WorkbookData& data, std::size_t index, PartFeeder& part_feeder)
+        : decoder(data), sheet_index(index), feeder(part_feeder) {}
+
     const CellDecoder decoder;
     const std::size_t sheet_index;
-    std::optional<EntryReader> reader;
-    std::unique_ptr<XmlParser> parser;
-    std::optional<SheetScanner> scanner;
-    Phase phase = Phase::head;
-    Error error;
-    bool finished = false;
+    PartFeeder& feeder;
 
-    // Bytes read from the part that no reader has taken yet: window[begin, end). In the
-    // head and the body, the part comes through this window rather than expat's buffer.
-    std::vector<char> window;
-    bool sheet_data_started = false;  // the head saw the start tag of <sheetData>
-    std::uint64_t sheet_data_begin = 0;  // and where in the part that tag begins and ends
-    std::uint64_t sheet_data_end = 0;
-
-    Row* row = nullptr;  // the caller's row, during next()
-    bool row_ready = false;
-    std::uint32_t delivered_through = 0;  // the last row handed out
-    std::uint32_t skip_through = 0;       // read again by expat: rows handed out already
-
-    // The cell being read.
-    CellType type = CellType::number;
-    bool date_style = false;
-    bool has_value = false;
-    bool has_formula = false;
-    bool has_inline = false;
-    bool formula_shared = false;
-    std::optional<std::uint32_t> formula_index;
-    std::string value_text;
-    std::string formula_text;
-    std::string inline_text;
+    RowCursor at;
+    CellInProgress cell;
+    CellTexts texts;
     std::string scratch;
     CellFault fault;  // why the decoder refused the cell
 
-    // Stops the sheet with `damage` at the current row, and cell when `at_cell`.
-    void fail(Damage damage, bool at_cell = true, std::string_view detail = {}, std::uint64_t count = 0) {
-        pause = true;
-        parser->fail(Error{.kind = ErrorKind::sheet_damaged,
-                           .damage = damage,
-                           .sheet = sheet_index,
-                           .row = row_number,
-                           .column = at_cell ? column : 0,
-                           .detail = std::string(detail),
-                           .count = count});
+    Row* row = nullptr;  // the caller's row, during next()
+    bool row_ready = false;
+    bool pause = false;  // a row is ready or the part failed: the scanner stops
+    std::uint32_t delivered_through = 0;  // the last row handed out
+    std::uint32_t skip_through = 0;       // read again by expat: rows handed out already
+
+    // Readies the caller's `next_row` to be filled.
+    void begin(Row& next_row) {
+        row = &next_row;
+        row_ready = false;
+        pause = false;
     }
+
+    // The part is read again from its start: rows handed out already are passed over.
+    void restart() {
+        at = RowCursor{};
+        cell = CellInProgress{};
+        skip_through = delivered_through;
+    }
+
+    // Stops the sheet with `damage` at the current row, and cell when `at_cell`.
+    void fail(Damage damage, bool at_cell = true, std::string_view detail = {}, std::uint64_t count = 0);
     // Stops the sheet at the current cell with what the decoder refused it for.
     void fail(const CellFault& refused) { fail(refused.damage, true, refused.detail, refused.count); }
 
-    void start(std::string_view name, const char** attributes) override {
-        if (in_cell) {
-            start_in_cell(name, attributes);
-        } else if (name == "c" && in_row) {
-            start_cell(attributes);
-        } else if (name == "row" && in_sheet_data) {
-            start_row(attributes);
-        } else if (name == "sheetData") {
-            in_sheet_data = true;
-            if (phase == Phase::head) {
-                sheet_data_started = true;
-                sheet_data_begin = parser->event_offset();
-                sheet_data_end = sheet_data_begin + parser->event_size();
-            }
-        }
-    }
+    void start(std::string_view name, const char** attributes) override;
 
     void end(std::string_view name) override {
-        if (in_cell) {
+        if (at.in_cell) {
             if (name == "c") {
-                in_cell = false;
+                at.in_cell = false;
                 finish_cell();
             } else if (name == "rPh") {
-                --phonetic_depth;
+                --cell.phonetic_depth;
             } else if (name == "is") {
-                has_inline = true;
+                cell.has_inline = true;
             }
-            if (name == "v" || name == "f" || name == "t") collecting = nullptr;
-        } else if (name == "row" && in_row) {
+            if (name == "v" || name == "f" || name == "t") cell.collecting = nullptr;
+        } else if (name == "row" && at.in_row) {
             finish_row();
         } else if (name == "sheetData") {
-            in_sheet_data = false;
+            at.in_sheet_data = false;
         }
     }
 
     void text(std::string_view text) override {
-        if (!collecting) return;
-        if (collecting->size() + text.size() > limits::cell_text_bytes) {
+        if (!cell.collecting) return;
+        if (cell.collecting->size() + text.size() > limits::cell_text_bytes) {
             fail(Damage::text_too_long);
             return;
         }
-        collecting->append(text);
+        cell.collecting->append(text);
     }
 
     void start_row(const char** attributes) {
         const char* r = find_attribute(attributes, "r");
-        row_number_given = r != nullptr;
+        at.row_number_given = r != nullptr;
         if (r) {
             const auto number = parse_row(r);
             if (!number) {
-                row_number = 0;
+                at.row_number = 0;
                 fail(Damage::bad_row_number, false, r);
                 return;
             }
-            row_number = *number;
-            if (row_number <= previous_row) {
-                fail(Damage::rows_not_ascending, false, {}, previous_row);
+            at.row_number = *number;
+            if (at.row_number <= at.previous_row) {
+                fail(Damage::rows_not_ascending, false, {}, at.previous_row);
                 return;
             }
         } else {
-            row_number = previous_row + 1;
-            if (row_number > limits::max_row) {
+            at.row_number = at.previous_row + 1;
+            if (at.row_number > limits::max_row) {
                 fail(Damage::too_many_rows, false);
                 return;
             }
         }
-        in_row = true;
-        cell_count = 0;
-        column = 0;
-        row_text_bytes = 0;
+        at.in_row = true;
+        at.cell_count = 0;
+        at.column = 0;
+        at.row_text_bytes = 0;
     }
 
     void start_cell(const char** attributes) {
-        const CellAttributes cell = cell_attributes(attributes);
-        if (place_cell(cell.r) && type_cell(cell.t, cell.s)) open_cell();
+        const CellAttributes given = cell_attributes(attributes);
+        cell = CellInProgress{};
+        if (place_cell(given.r) && type_cell(given.t, given.s)) open_cell();
     }
 
     // The cell's column: its reference's, else the one after the cell before. False (the
@@ -400,21 +395,22 @@ struct SheetStreamState final : PartCursor, XmlHandler {
                 return false;
             }
             // A row without its own number takes it from its first cell.
-            if (position->row != row_number && !row_number_given && cell_count == 0 && position->row > previous_row) {
-                row_number = position->row;
-                row_number_given = true;
+            if (position->row != at.row_number && !at.row_number_given && at.cell_count == 0 &&
+                position->row > at.previous_row) {
+                at.row_number = position->row;
+                at.row_number_given = true;
             }
-            if (position->row != row_number) {
+            if (position->row != at.row_number) {
                 fail(Damage::cell_of_other_row, false, r);
                 return false;
             }
-            column = position->column;
-        } else if (++column > limits::max_column) {
-            column = 0;
+            at.column = position->column;
+        } else if (++at.column > limits::max_column) {
+            at.column = 0;
             fail(Damage::too_many_cells, false);
             return false;
         }
-        if (cell_count >= limits::cells_per_row) {
+        if (at.cell_count >= limits::cells_per_row) {
             fail(Damage::too_many_cells, false);
             return false;
         }
@@ -429,8 +425,8 @@ struct SheetStreamState final : PartCursor, XmlHandler {
             fail(Damage::unknown_cell_type);
             return false;
         }
-        type = *cell_type;
-        if (!decoder.date_style(s, date_style, fault)) {
+        cell.type = *cell_type;
+        if (!decoder.date_style(s, cell.date_style, fault)) {
             fail(fault);
             return false;
         }
@@ -439,114 +435,154 @@ struct SheetStreamState final : PartCursor, XmlHandler {
 
     // Starts reading the cell's elements, into the next slot of the row.
     void open_cell() {
-        in_cell = true;
-        has_value = has_formula = has_inline = formula_shared = false;
-        formula_index.reset();
-        phonetic_depth = 0;
-        collecting = nullptr;
-        value_text.clear();
-        formula_text.clear();
-        inline_text.clear();
-
-        if (cell_count == row->cells.size()) row->cells.emplace_back();
-        row->cells[cell_count].column = column;
-        ++cell_count;
+        at.in_cell = true;
+        texts.clear();
+        if (at.cell_count == row->cells.size()) row->cells.emplace_back();
+        row->cells[at.cell_count].column = at.column;
+        ++at.cell_count;
     }
 
     void start_in_cell(std::string_view name, const char** attributes) {
         if (name == "v") {
-            has_value = true;
-            value_text.clear();
-            collecting = &value_text;
+            cell.has_value = true;
+            texts.value.clear();
+            cell.collecting = &texts.value;
         } else if (name == "f") {
-            has_formula = true;
+            cell.has_formula = true;
             const char* kind = find_attribute(attributes, "t");
-            formula_shared = kind && std::string_view(kind) == "shared";
+            cell.formula_shared = kind && std::string_view(kind) == "shared";
             std::uint32_t index = 0;
             const char* si = find_attribute(attributes, "si");
-            if (si && parse_whole(std::string_view(si), index)) formula_index = index;
-            formula_text.clear();
-            collecting = &formula_text;
+            if (si && parse_whole(std::string_view(si), index)) cell.formula_index = index;
+            texts.formula.clear();
+            cell.collecting = &texts.formula;
         } else if (name == "is") {
-            inline_text.clear();
+            texts.inline_text.clear();
         } else if (name == "rPh") {
-            ++phonetic_depth;
-        } else if (name == "t" && phonetic_depth == 0) {
-            collecting = &inline_text;
+            ++cell.phonetic_depth;
+        } else if (name == "t" && cell.phonetic_depth == 0) {
+            cell.collecting = &texts.inline_text;
         }
     }
 
-    void finish_row() {
-        in_row = false;
-        previous_row = row_number;
-        if (cell_count == 0) return;    // a <row> without <c> is no row of ours
-        if (row_number <= skip_through) return;  // handed out before the part was read again
-        row->number = row_number;
-        row->cells.resize(cell_count);
-        row_ready = true;
-        pause = true;
-        delivered_through = row_number;
-        // The scanner stops by itself; expat must be told.
-        if (phase != Phase::body) parser->suspend();
-    }
+    void finish_row();
 
     // A formula cell gives its formula text. A shared formula's dependent cell holds no
     // text: it takes the master's formula moved by its offset from the master.
     bool formula_value(CellValue& value) {
-        if (!has_formula) return false;
-        if (!formula_text.empty()) {
-            if (formula_shared && formula_index && !keep_shared_formula(*formula_index)) return true;
+        if (!cell.has_formula) return false;
+        if (!texts.formula.empty()) {
+            if (cell.formula_shared && cell.formula_index && !keep_shared_formula(*cell.formula_index)) return true;
             scratch.assign("=");
-            scratch += formula_text;
+            scratch += texts.formula;
             set_text(value, scratch);
             return true;
         }
-        if (!formula_shared || !formula_index) return false;
-        const auto master = shared_formulas.find(*formula_index);
-        if (master == shared_formulas.end()) return false;
+        if (!cell.formula_shared || !cell.formula_index) return false;
+        const auto master = at.shared_formulas.find(*cell.formula_index);
+        if (master == at.shared_formulas.end()) return false;
         scratch.assign("=");
-        shift_formula(master->second.text, std::int64_t{row_number} - master->second.row,
-                      std::int64_t{column} - master->second.column, scratch);
+        shift_formula(master->second.text, std::int64_t{at.row_number} - master->second.row,
+                      std::int64_t{at.column} - master->second.column, scratch);
         set_text(value, scratch);
         return true;
     }
 
     bool keep_shared_formula(std::uint32_t index) {
-        const auto [master, added] = shared_formulas.try_emplace(index);
-        if (added && shared_formulas.size() > limits::shared_formula_count) {
+        const auto [master, added] = at.shared_formulas.try_emplace(index);
+        if (added && at.shared_formulas.size() > limits::shared_formula_count) {
             fail(Damage::too_many_shared_formulas);
             return false;
         }
-        shared_formula_bytes += formula_text.size();
-        shared_formula_bytes -= master->second.text.size();
-        if (shared_formula_bytes > limits::shared_formula_bytes) {
+        at.shared_formula_bytes += texts.formula.size();
+        at.shared_formula_bytes -= master->second.text.size();
+        if (at.shared_formula_bytes > limits::shared_formula_bytes) {
             fail(Damage::too_much_formula_text);
             return false;
         }
-        master->second = SharedFormula{formula_text, row_number, column};
+        master->second = SharedFormula{texts.formula, at.row_number, at.column};
         return true;
     }
 
     void finish_cell() {
-        CellValue& value = row->cells[cell_count - 1].value;
+        CellValue& value = row->cells[at.cell_count - 1].value;
         finish_value(value);
         if (const auto* text = std::get_if<std::string>(&value)) {
-            row_text_bytes += text->size();
-            sheet_text_bytes += text->size();
-            if (row_text_bytes > limits::row_text_bytes) fail(Damage::row_text_too_large);
-            else if (sheet_text_bytes > limits::sheet_text_bytes) fail(Damage::sheet_text_too_large);
+            at.row_text_bytes += text->size();
+            at.sheet_text_bytes += text->size();
+            if (at.row_text_bytes > limits::row_text_bytes) fail(Damage::row_text_too_large);
+            else if (at.sheet_text_bytes > limits::sheet_text_bytes) fail(Damage::sheet_text_too_large);
         }
     }
 
     void finish_value(CellValue& value) {
         if (formula_value(value)) return;
-        if (type == CellType::inline_string && has_inline) return set_string(value, inline_text);
-        if (!decoder.value(type, date_style, value_text, value, fault)) fail(fault);
+        if (cell.type == CellType::inline_string && cell.has_inline) return set_string(value, texts.inline_text);
+        if (!decoder.value(cell.type, cell.date_style, texts.value, value, fault)) fail(fault);
+    }
+};
+
+// Hands the part's bytes to the reader whose turn it is: expat for the head, the scanner
+// for the rows, expat again from </sheetData> on, or expat alone when the scanner gives
+// up. It owns the part's reader, the window of bytes read, expat and the scanner; the
+// events go to `rows`.
+class PartFeeder {
+public:
+    PartFeeder(const WorkbookData& data, std::size_t index, EntryReader entry, SheetRows& sheet_rows)
+        : book(data),
+          sheet_index(index),
+          rows(sheet_rows),
+          reader(std::move(entry)),
+          parser(std::make_unique<XmlParser>(rows, data.sheet_parts[index])),
+          window(limits::scan_window_bytes) {}
+
+    Error error;
+    bool finished = false;
+
+    // Reads on until `rows` has a row ready, or the part ends or fails.
+    void step() {
+        switch (phase) {
+            case Phase::head: step_head(); break;
+            case Phase::body: step_body(); break;
+            case Phase::expat: step_expat(); break;
+        }
     }
 
-    // ---- feeding the readers -------------------------------------------------------
+    // From a handler: the sheet stops with `failure`.
+    void fail(Error failure) { parser->fail(std::move(failure)); }
 
-    std::string_view pending() const { return {window.data() + window_begin, window_end - window_begin}; }
+    // From a handler: a row is ready. The scanner stops by itself; expat must be told.
+    void hold() {
+        if (phase != Phase::body) parser->suspend();
+    }
+
+    // From a handler, at the start tag of <sheetData>: in the head, where that tag begins
+    // and ends, so that the scanner can take over right behind it.
+    void note_sheet_data() {
+        if (phase != Phase::head) return;
+        sheet_data_started = true;
+        sheet_data_begin = parser->event_offset();
+        sheet_data_end = sheet_data_begin + parser->event_size();
+    }
+
+private:
+    const WorkbookData& book;
+    const std::size_t sheet_index;
+    SheetRows& rows;
+    std::optional<EntryReader> reader;
+    std::unique_ptr<XmlParser> parser;
+    std::optional<SheetScanner> scanner;
+    Phase phase = Phase::head;
+    FeedCursor at;
+
+    // Bytes read from the part that no reader has taken yet: window[begin, end). In the
+    // head and the body, the part comes through this window rather than expat's buffer.
+    std::vector<char> window;
+    bool sheet_data_started = false;     // the head saw the start tag of <sheetData>
+    std::uint64_t sheet_data_begin = 0;  // and where in the part that tag begins and ends
+    std::uint64_t sheet_data_end = 0;
+
+    std::string_view pending() const { return {window.data() + at.window_begin, at.window_end - at.window_begin}; }
 
     void stop_with(const Error& failure) {
         if (!error) error = failure;
@@ -556,28 +592,29 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     // Moves the pending bytes to the front and reads more behind them; false on a read
     // error. A full window stays as it is.
     bool read_more() {
-        if (window_begin > 0) {
-            std::memmove(window.data(), window.data() + window_begin, window_end - window_begin);
-            window_offset += window_begin;
-            window_end -= window_begin;
-            window_begin = 0;
+        if (at.window_begin > 0) {
+            std::memmove(window.data(), window.data() + at.window_begin, at.window_end - at.window_begin);
+            at.window_offset += at.window_begin;
+            at.window_end -= at.window_begin;
+            at.window_begin = 0;
         }
-        if (window_end == window.size() || input_done) return true;
-        const std::optional<std::size_t> count = reader->read(window.data() + window_end, window.size() - window_end, error);
+        if (at.window_end == window.size() || at.input_done) return true;
+        const std::optional<std::size_t> count =
+            reader->read(window.data() + at.window_end, window.size() - at.window_end, error);
         if (!count) {
             finished = true;
             return false;
         }
-        input_done = *count == 0;
-        window_end += *count;
+        at.input_done = *count == 0;
+        at.window_end += *count;
         return true;
     }
 
     void after_expat(XmlParser::Status status) {
-        suspended = status == XmlParser::Status::suspended;
+        at.suspended = status == XmlParser::Status::suspended;
         if (status == XmlParser::Status::failed) return stop_with(parser->error());
-        if (row_ready) return;
-        if (status == XmlParser::Status::ok && last_given) {
+        if (rows.row_ready) return;
+        if (status == XmlParser::Status::ok && at.last_given) {
             Error at_end;  // a CRC that does not match shows only now
             if (!reader->finish(at_end)) return stop_with(at_end);
             finished = true;
@@ -586,30 +623,30 @@ struct SheetStreamState final : PartCursor, XmlHandler {
 
     // Gives expat the first `count` pending bytes.
     XmlParser::Status feed(std::size_t count, bool last) {
-        const XmlParser::Status status = parser->parse_bytes(window.data() + window_begin, count, last);
-        window_begin += count;
-        last_given = last;
+        const XmlParser::Status status = parser->parse_bytes(window.data() + at.window_begin, count, last);
+        at.window_begin += count;
+        at.last_given = last;
         return status;
     }
 
     // Expat reads on: pending bytes first, then chunks straight into its own buffer.
     void step_expat() {
-        if (suspended) return after_expat(parser->resume());
-        if (window_end > window_begin || (input_done && !last_given))
-            return after_expat(feed(window_end - window_begin, input_done));
+        if (at.suspended) return after_expat(parser->resume());
+        if (at.window_end > at.window_begin || (at.input_done && !at.last_given))
+            return after_expat(feed(at.window_end - at.window_begin, at.input_done));
         char* chunk = parser->buffer(limits::read_chunk_bytes);
         std::optional<std::size_t> count;
         if (chunk) count = reader->read(chunk, limits::read_chunk_bytes, error);
         if (!count) return stop_with(parser->error());
-        input_done = last_given = *count == 0;
-        after_expat(parser->parse(*count, input_done));
+        at.input_done = at.last_given = *count == 0;
+        after_expat(parser->parse(*count, at.input_done));
     }
 
     // Expat reads up to the start tag of <sheetData>, which must end one piece, so that
     // the scanner can take over right behind it.
     void step_head() {
         const std::string_view bytes = pending();
-        if (window_offset + window_begin == 0 && (bytes.size() >= 2 || input_done) && utf16_start(bytes)) {
+        if (at.window_offset + at.window_begin == 0 && (bytes.size() >= 2 || at.input_done) && utf16_start(bytes)) {
             phase = Phase::expat;  // the scanner reads UTF-8 only
             return;
         }
@@ -637,17 +674,22 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     // have ended the piece expat was just given: `bytes` as they were before it.
     bool hand_over(std::string_view bytes, std::size_t found, std::size_t tag_end) {
         const std::size_t tag_begin = bytes.rfind('<', found);
-        const bool at_cut = sheet_data_end == window_offset + window_begin && tag_begin != std::string_view::npos &&
-                            sheet_data_begin == window_offset + window_begin - (tag_end + 1) + tag_begin;
-        const std::string_view name =
-            at_cut ? bytes.substr(tag_begin + 1, found + sheet_data_tag.size() - tag_begin - 1) : std::string_view();
-        const char after = bytes[found + sheet_data_tag.size()];
-        const bool plain_name = name.find_first_of(" \t\r\n<>/\"'=") == std::string_view::npos;
-        if (!at_cut || !in_sheet_data || bytes[tag_end - 1] == '/' || !plain_name ||
-            !(after == '>' || after == ' ' || after == '\t' || after == '\r' || after == '\n'))
-            return false;
-        scanner.emplace(*this, pause, std::string(name), parser->namespaces(), limits::xml_depth - parser->depth());
+        const std::uint64_t cut = at.window_offset + at.window_begin;
+        const bool at_cut = sheet_data_end == cut && tag_begin != std::string_view::npos &&
+                            sheet_data_begin == cut - (tag_end + 1) + tag_begin;
+        if (!at_cut || !rows.at.in_sheet_data || bytes[tag_end - 1] == '/') return false;
+        const std::string_view name = bytes.substr(tag_begin + 1, found + sheet_data_tag.size() - tag_begin - 1);
+        if (!plain_name(name) || !ends_name(bytes[found + sheet_data_tag.size()])) return false;
+        scanner.emplace(rows, rows.pause, std::string(name), parser->namespaces(),
+                        limits::xml_depth - parser->depth());
         return true;
+    }
+
+    static bool plain_name(std::string_view name) {
+        return name.find_first_of(" \t\r\n<>/\"'=") == std::string_view::npos;
+    }
+    static bool ends_name(char after) {
+        return after == '>' || after == ' ' || after == '\t' || after == '\r' || after == '\n';
     }
 
     // Nothing to cut at yet: expat takes everything in front of the last "<", since a
@@ -657,7 +699,7 @@ struct SheetStreamState final : PartCursor, XmlHandler {
         if (keep == std::string_view::npos || bytes.size() - keep > limits::scan_window_bytes / 4)
             keep = found != std::string_view::npos ? found
                                                    : bytes.size() - std::min(bytes.size(), sheet_data_tag.size());
-        if (input_done || window_end - window_begin == window.size()) {
+        if (at.input_done || at.window_end - at.window_begin == window.size()) {
             phase = Phase::expat;  // the part ended, or a tag larger than the window
             return;
         }
@@ -674,8 +716,8 @@ struct SheetStreamState final : PartCursor, XmlHandler {
     void step_body() {
         std::size_t used = 0;
         const SheetScanner::Step step =
-            scanner->scan(window.data() + window_begin, window_end - window_begin, input_done, used);
-        window_begin += used;
+            scanner->scan(window.data() + at.window_begin, at.window_end - at.window_begin, at.input_done, used);
+        at.window_begin += used;
         if (parser->failed()) return stop_with(parser->error());
         switch (step) {
             case SheetScanner::Step::paused: return;
@@ -684,7 +726,7 @@ struct SheetStreamState final : PartCursor, XmlHandler {
                 phase = Phase::expat;  // expat goes on from </sheetData>
                 return;
             case SheetScanner::Step::more_input:
-                if (window_end - window_begin < window.size()) {
+                if (at.window_end - at.window_begin < window.size()) {
                     read_more();
                     return;
                 }
@@ -704,11 +746,59 @@ struct SheetStreamState final : PartCursor, XmlHandler {
         }
         reader = std::move(again);
         scanner.reset();
-        parser = std::make_unique<XmlParser>(*this, book.sheet_parts[sheet_index]);
+        parser = std::make_unique<XmlParser>(rows, book.sheet_parts[sheet_index]);
         phase = Phase::expat;
-        static_cast<PartCursor&>(*this) = PartCursor{};
-        skip_through = delivered_through;
+        at = FeedCursor{};
+        rows.restart();
     }
+};
+
+void SheetRows::fail(Damage damage, bool at_cell, std::string_view detail, std::uint64_t count) {
+    pause = true;
+    feeder.fail(Error{.kind = ErrorKind::sheet_damaged,
+                      .damage = damage,
+                      .sheet = sheet_index,
+                      .row = at.row_number,
+                      .column = at_cell ? at.column : 0,
+                      .detail = std::string(detail),
+                      .count = count});
+}
+
+void SheetRows::start(std::string_view name, const char** attributes) {
+    if (at.in_cell) {
+        start_in_cell(name, attributes);
+    } else if (name == "c" && at.in_row) {
+        start_cell(attributes);
+    } else if (name == "row" && at.in_sheet_data) {
+        start_row(attributes);
+    } else if (name == "sheetData") {
+        at.in_sheet_data = true;
+        feeder.note_sheet_data();
+    }
+}
+
+void SheetRows::finish_row() {
+    at.in_row = false;
+    at.previous_row = at.row_number;
+    if (at.cell_count == 0) return;             // a <row> without <c> is no row of ours
+    if (at.row_number <= skip_through) return;  // handed out before the part was read again
+    row->number = at.row_number;
+    row->cells.resize(at.cell_count);
+    row_ready = true;
+    pause = true;
+    delivered_through = at.row_number;
+    feeder.hold();
+}
+
+}  // namespace
+
+// The rows and the feeder that reads them, each knowing the other.
+struct SheetStreamState {
+    SheetStreamState(const WorkbookData& data, std::size_t index, EntryReader entry)
+        : rows(data, index, feeder), feeder(data, index, std::move(entry), rows) {}
+
+    SheetRows rows;
+    PartFeeder feeder;
 };
 
 std::optional<SheetStream> Workbook::stream_sheet(std::size_t index, Error& error) const {
@@ -728,20 +818,14 @@ SheetStream::SheetStream(SheetStream&&) noexcept = default;
 SheetStream& SheetStream::operator=(SheetStream&&) noexcept = default;
 SheetStream::~SheetStream() = default;
 
-const Error& SheetStream::error() const { return state_->error; }
+const Error& SheetStream::error() const { return state_->feeder.error; }
 
 bool SheetStream::next(Row& row) {
     SheetStreamState& s = *state_;
-    s.row = &row;
-    s.row_ready = false;
-    s.pause = false;
-    while (!s.finished) {
-        switch (s.phase) {
-            case Phase::head: s.step_head(); break;
-            case Phase::body: s.step_body(); break;
-            case Phase::expat: s.step_expat(); break;
-        }
-        if (s.row_ready) return true;
+    s.rows.begin(row);
+    while (!s.feeder.finished) {
+        s.feeder.step();
+        if (s.rows.row_ready) return true;
     }
     return false;
 }

@@ -3,7 +3,8 @@
 # Fails, listing every offending line, when a file includes a header its folder must not
 # reach. CMake runs the same everywhere, so no shell or script language is needed.
 #
-#   files       the platform file layer below everything: includes only itself
+#   files       the platform layer below everything (files, console, local time, wide
+#               text): includes only itself
 #   xlsx        the workbook package: knows no field code, includes only itself and files
 #   settings    the settings file and the debug log: includes only itself and files
 #   input       reads cells through xlsx; writes debug lines through settings
@@ -11,8 +12,8 @@
 #   validation  input types and the catalogue (and the debug log): never output
 #   output      input types and the catalogue (and the debug log): never validation, never xlsx
 #   app         the run: may reach every library below it
-#   ui          the window: includes only itself (app hands it what it needs); Qt lives
-#               here and nowhere else
+#   ui          the window: includes only itself and the platform layer files (app hands
+#               it what it needs); Qt lives here and nowhere else
 #
 # The debug lines the conversions, checks and declaration write are the arrows from input,
 # validation and output to settings; they are drawn on purpose.
@@ -32,7 +33,7 @@ set(never_fields     files xlsx settings validation output app ui templates exam
 set(never_validation output app ui templates examples tests fuzz bench)
 set(never_output     validation xlsx app ui templates examples tests fuzz bench)
 set(never_templates  app ui validation tests fuzz bench)
-set(never_ui         files xlsx input fields validation output settings app templates examples tests fuzz bench)
+set(never_ui         xlsx input fields validation output settings app templates examples tests fuzz bench)
 set(never_app        templates examples tests fuzz bench)
 set(layered_folders  files xlsx settings input fields validation output templates app ui)
 

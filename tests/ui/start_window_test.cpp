@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,6 +159,40 @@ TEST(StartWindow, ImagesAreTheStoredOnes) {
         EXPECT_EQ(image.size(), QSize(side, side));
         EXPECT_EQ(image.depth(), 32) << side;
         EXPECT_TRUE(image.hasAlphaChannel()) << side;
+    }
+}
+
+// GDI reads no GIF, so the Windows window program is built with a bitmap and an icon file
+// that scripts/make_images.cpp wrote beside its code: they must show the stored logo and
+// carry the stored icon images, byte for byte.
+TEST(StartWindow, WindowsResourcesHoldTheStoredImages) {
+    const fs::path folder = fs::path(FICHE_SOURCE_DIR) / "ui" / "win32";
+    QImage gif, bmp;
+    ASSERT_TRUE(gif.loadFromData(QByteArray::fromStdString(ui::images::logo_gif()), "GIF"));
+    ASSERT_TRUE(bmp.load(QString::fromStdString((folder / "logo.bmp").string()), "BMP")) << "no logo.bmp";
+    ASSERT_EQ(bmp.size(), gif.size());
+    EXPECT_TRUE(bmp.convertToFormat(QImage::Format_RGB32) == gif.convertToFormat(QImage::Format_RGB32))
+        << "logo.bmp shows other pixels than the stored logo";
+
+    std::ifstream in(folder / "fiche28110.ico", std::ios::binary);
+    const std::string ico((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::array<std::string, 4> pngs = ui::images::icon_pngs();
+    ASSERT_GE(ico.size(), 6 + 16 * pngs.size()) << "no fiche28110.ico";
+    const auto number = [&ico](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(ico[at + i]);
+        return value;
+    };
+    EXPECT_EQ(number(2, 2), 1u) << "an icon file";
+    ASSERT_EQ(number(4, 2), pngs.size());
+    const int sides[] = {64, 32, 24, 16};
+    for (std::size_t i = 0; i < pngs.size(); ++i) {
+        const std::size_t entry = 6 + 16 * i;
+        EXPECT_EQ(number(entry, 1), static_cast<std::uint32_t>(sides[i])) << i;
+        const std::uint32_t size = number(entry + 8, 4);
+        const std::uint32_t offset = number(entry + 12, 4);
+        ASSERT_LE(std::uint64_t{offset} + size, ico.size()) << i;
+        EXPECT_TRUE(ico.compare(offset, size, pngs[i]) == 0) << "icon image " << i << " is not the stored PNG";
     }
 }
 

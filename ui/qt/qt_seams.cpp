@@ -1,11 +1,12 @@
 #include "ui/qt/qt_seams.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QThread>
 
+#include "files/files.h"
+#include "files/platform.h"
 #include "ui/start_texts.h"
 
 namespace ui {
@@ -15,16 +16,7 @@ QString qstring(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString current_drive_root() {
-#ifdef _WIN32
-    // "C:/..." gives "C:/"; a network folder has no drive and falls back to the system's.
-    const QString here = QDir::currentPath();
-    if (here.size() >= 3 && here[1] == QLatin1Char(':')) return here.left(3);
-    return QDir::rootPath();
-#else
-    return QStringLiteral("/");
-#endif
-}
+QString current_drive_root() { return qstring(files::generic_text(files::current_drive_root())); }
 
 }  // namespace
 

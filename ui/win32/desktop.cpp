@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <string>
+#include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "files/platform.h"
 #include "ui/start_texts.h"
 #include "ui/win32/resources.h"
 #include "ui/window.h"
@@ -22,45 +25,39 @@ constexpr int open_id = 101;
 constexpr int leave_id = 102;
 constexpr int notice_id = 103;
 
-std::wstring wide(std::string_view utf8) {
-    if (utf8.empty()) return {};
-    const int size = static_cast<int>(utf8.size());
-    std::wstring out(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, out.data(), static_cast<int>(out.size()));
-    return out;
-}
-
-std::string utf8(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    std::string out(
-        static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr)),
-        '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
-    return out;
-}
-
 COLORREF colour(start::Rgb rgb) { return RGB(rgb.red, rgb.green, rgb.blue); }
 
 HINSTANCE instance() { return GetModuleHandleW(nullptr); }
 
+// Owning handles: a font or bitmap is deleted, an icon destroyed, when its owner goes.
+struct DeleteGdiObject {
+    void operator()(void* object) const noexcept { DeleteObject(object); }
+};
+struct DestroyIconHandle {
+    void operator()(HICON icon) const noexcept { DestroyIcon(icon); }
+};
+struct DeleteDeviceContext {
+    void operator()(HDC dc) const noexcept { DeleteDC(dc); }
+};
+using Font = std::unique_ptr<std::remove_pointer_t<HFONT>, DeleteGdiObject>;
+using Bitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, DeleteGdiObject>;
+using Icon = std::unique_ptr<std::remove_pointer_t<HICON>, DestroyIconHandle>;
+using MemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, DeleteDeviceContext>;
+
+// The screen's device context, released when it goes.
+struct ScreenDc {
+    HDC dc = GetDC(nullptr);
+    ScreenDc() = default;
+    ~ScreenDc() { ReleaseDC(nullptr, dc); }
+    ScreenDc(const ScreenDc&) = delete;
+    ScreenDc& operator=(const ScreenDc&) = delete;
+};
+
 // The system's dots per inch: the window is laid out in pixels at 96 and scaled by this.
 int system_dpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    const ScreenDc screen;
+    const int dpi = GetDeviceCaps(screen.dc, LOGPIXELSY);
     return dpi > 0 ? dpi : 96;
-}
-
-// "C:\..." gives "C:\"; a network folder has no drive and falls back to the system's.
-std::wstring current_drive_root() {
-    std::vector<wchar_t> here(MAX_PATH + 1, L'\0');
-    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(here.size()), here.data());
-    if (length >= 2 && length < here.size() && here[1] == L':') return std::wstring(here.data(), 2) + L"\\";
-    std::vector<wchar_t> windows(MAX_PATH + 1, L'\0');
-    if (GetWindowsDirectoryW(windows.data(), static_cast<UINT>(windows.size())) >= 2 && windows[1] == L':')
-        return std::wstring(windows.data(), 2) + L"\\";
-    return L"C:\\";
 }
 
 // The open-file dialog of the choice, modal over `parent`: one existing file, "/" between
@@ -68,11 +65,11 @@ std::wstring current_drive_root() {
 std::string choose_input_file(HWND parent) {
     std::wstring filters;
     for (const start::FileFilter& filter : start::dialog_filters) {
-        filters += wide(filter.name) + L'\0';
-        filters += wide(filter.pattern) + L'\0';
+        filters += files::wide_text(filter.name) + L'\0';
+        filters += files::wide_text(filter.pattern) + L'\0';
     }
-    const std::wstring title = wide(start::dialog_title);
-    const std::wstring folder = current_drive_root();
+    const std::wstring title = files::wide_text(start::dialog_title);
+    const std::wstring folder = files::current_drive_root().native();
     std::vector<wchar_t> file(32768, L'\0');  // room for a long path
 
     OPENFILENAMEW dialog{};
@@ -89,7 +86,7 @@ std::string choose_input_file(HWND parent) {
     if (!GetOpenFileNameW(&dialog)) return {};
     std::wstring chosen(file.data());
     std::replace(chosen.begin(), chosen.end(), L'\\', L'/');
-    return utf8(chosen);
+    return files::utf8_text(chosen);
 }
 
 // What the start window needs while it is shown.
@@ -97,9 +94,9 @@ struct StartWindow {
     const VetChoice* vet = nullptr;
     WindowOutcome outcome = WindowOutcome::open;
     int dpi = 96;
-    HFONT text_font = nullptr;
-    HFONT button_font = nullptr;
-    HBITMAP logo = nullptr;
+    Font text_font;
+    Font button_font;
+    Bitmap logo;
     HWND window = nullptr;
 
     int px(int pixels_at_96) const { return MulDiv(pixels_at_96, dpi, 96); }
@@ -129,11 +126,11 @@ void callback(StartWindow& start) {
 void paint_area(const StartWindow& start, HDC dc) {
     const RECT area{0, 0, start.px(start::area_width), start.px(start::area_height)};
     FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    const HGDIOBJ old_font = SelectObject(dc, start.text_font);
+    const HGDIOBJ old_font = SelectObject(dc, start.text_font.get());
     SetTextColor(dc, colour(start::darkblue));
     SetBkMode(dc, TRANSPARENT);
     for (const start::TextItem& item : start::text_items()) {
-        const std::wstring text = wide(item.text);
+        const std::wstring text = files::wide_text(item.text);
         SIZE size{};
         GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
         TextOutW(dc, start.px(item.x) - size.cx / 2, start.px(item.y) - size.cy / 2, text.c_str(),
@@ -143,14 +140,13 @@ void paint_area(const StartWindow& start, HDC dc) {
 
     // Drawn last, so it lies above any text it would overlap.
     BITMAP bitmap{};
-    if (!start.logo || !GetObjectW(start.logo, sizeof bitmap, &bitmap)) return;
-    HDC memory = CreateCompatibleDC(dc);
-    const HGDIOBJ old_bitmap = SelectObject(memory, start.logo);
+    if (!start.logo || !GetObjectW(start.logo.get(), sizeof bitmap, &bitmap)) return;
+    const MemoryDc memory(CreateCompatibleDC(dc));
+    const HGDIOBJ old_bitmap = SelectObject(memory.get(), start.logo.get());
     SetStretchBltMode(dc, HALFTONE);
     StretchBlt(dc, start.px(start::logo_x), start.px(start::logo_y), start.px(bitmap.bmWidth),
-               start.px(bitmap.bmHeight), memory, 0, 0, bitmap.bmWidth, bitmap.bmHeight, SRCCOPY);
-    SelectObject(memory, old_bitmap);
-    DeleteDC(memory);
+               start.px(bitmap.bmHeight), memory.get(), 0, 0, bitmap.bmWidth, bitmap.bmHeight, SRCCOPY);
+    SelectObject(memory.get(), old_bitmap);
 }
 
 void draw_button(const StartWindow& start, const DRAWITEMSTRUCT& item) {
@@ -163,7 +159,7 @@ void draw_button(const StartWindow& start, const DRAWITEMSTRUCT& item) {
 
     wchar_t caption[256] = {};
     GetWindowTextW(item.hwndItem, caption, 256);
-    const HGDIOBJ old_font = SelectObject(item.hDC, start.button_font);
+    const HGDIOBJ old_font = SelectObject(item.hDC, start.button_font.get());
     SetTextColor(item.hDC, text_colour);
     SetBkMode(item.hDC, TRANSPARENT);
     if (pushed) OffsetRect(&box, 1, 1);
@@ -209,12 +205,19 @@ LRESULT CALLBACK start_procedure(HWND window, UINT message, WPARAM wparam, LPARA
     }
 }
 
-HICON window_icon(int metric_x, int metric_y) {
-    return static_cast<HICON>(LoadImageW(instance(), MAKEINTRESOURCEW(FICHE_ICON), IMAGE_ICON,
-                                         GetSystemMetrics(metric_x), GetSystemMetrics(metric_y), LR_DEFAULTCOLOR));
+Icon window_icon(int metric_x, int metric_y) {
+    return Icon(static_cast<HICON>(LoadImageW(instance(), MAKEINTRESOURCEW(FICHE_ICON), IMAGE_ICON,
+                                              GetSystemMetrics(metric_x), GetSystemMetrics(metric_y),
+                                              LR_DEFAULTCOLOR)));
 }
 
-void register_classes() {
+// The window icon in the two sizes the frame and the task bar show.
+struct Icons {
+    Icon big = window_icon(SM_CXICON, SM_CYICON);
+    Icon small = window_icon(SM_CXSMICON, SM_CYSMICON);
+};
+
+void register_classes(const Icons& icons) {
     WNDCLASSEXW start{};
     start.cbSize = sizeof start;
     start.lpfnWndProc = start_procedure;
@@ -222,8 +225,8 @@ void register_classes() {
     start.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
     start.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     start.lpszClassName = start_class;
-    start.hIcon = window_icon(SM_CXICON, SM_CYICON);
-    start.hIconSm = window_icon(SM_CXSMICON, SM_CYSMICON);
+    start.hIcon = icons.big.get();
+    start.hIconSm = icons.small.get();
     RegisterClassExW(&start);
 
     WNDCLASSEXW owner{};
@@ -236,33 +239,119 @@ void register_classes() {
 
 // Width of a button: `chars` zeros of its font, and never less than its caption, plus a frame.
 int button_width(HDC dc, const StartWindow& start, std::string_view caption, int chars) {
-    const HGDIOBJ old_font = SelectObject(dc, start.button_font);
+    const HGDIOBJ old_font = SelectObject(dc, start.button_font.get());
     SIZE zero{}, text{};
     GetTextExtentPoint32W(dc, L"0", 1, &zero);
-    const std::wstring wide_caption = wide(caption);
+    const std::wstring wide_caption = files::wide_text(caption);
     GetTextExtentPoint32W(dc, wide_caption.c_str(), static_cast<int>(wide_caption.size()), &text);
     SelectObject(dc, old_font);
     return std::max(zero.cx * chars, text.cx) + start.px(16);
 }
 
+// The texts' font (what Windows gives for "Times"), the buttons' font (the system's message
+// font) and the logo, for the start window at its dpi.
+void make_fonts_and_logo(StartWindow& start) {
+    start.text_font.reset(CreateFontW(-MulDiv(start::text_points, start.dpi, 72), 0, 0, 0, FW_BOLD, FALSE, FALSE,
+                                      FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                      CLEARTYPE_QUALITY, VARIABLE_PITCH | FF_ROMAN, L"Times New Roman"));
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    start.button_font.reset(CreateFontIndirectW(&metrics.lfMessageFont));
+    start.logo.reset(static_cast<HBITMAP>(
+        LoadImageW(instance(), MAKEINTRESOURCEW(FICHE_LOGO), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+}
+
+// One button of the strip below the drawing area.
+struct Placed {
+    int id;
+    std::string caption;
+    int x;
+    int width;
+};
+
+// The strip of buttons below the drawing area: open at the left edge, leave next to it,
+// the notice at the right edge; and their height, from the buttons' font.
+struct Strip {
+    std::vector<Placed> buttons;
+    int y = 0;
+    int height = 0;
+};
+
+Strip lay_out_buttons(const StartWindow& start) {
+    const ScreenDc screen;
+    const std::string notice = start::notice_caption();
+    const int open_width = button_width(screen.dc, start, start::open_button.caption, start::open_button.chars);
+    const int leave_width = button_width(screen.dc, start, start::leave_button.caption, start::leave_button.chars);
+    const int notice_width = button_width(screen.dc, start, notice, 0);
+    const HGDIOBJ old_font = SelectObject(screen.dc, start.button_font.get());
+    TEXTMETRICW text_metrics{};
+    GetTextMetricsW(screen.dc, &text_metrics);
+    SelectObject(screen.dc, old_font);
+    const int area_width = start.px(start::area_width);
+    return Strip{{{open_id, std::string(start::open_button.caption), 0, open_width},
+                  {leave_id, std::string(start::leave_button.caption), open_width, leave_width},
+                  {notice_id, notice, area_width - notice_width, notice_width}},
+                 start.px(start::area_height),
+                 text_metrics.tmHeight + start.px(10)};
+}
+
+// The start window with its buttons, of a client size that cannot change; false when
+// Windows makes no window.
+bool create_window(StartWindow& start, const Strip& strip, const Icons& icons) {
+    const DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;  // no sizing border, no maximize
+    const DWORD ex_style = WS_EX_TOOLWINDOW;
+    RECT frame{0, 0, start.px(start::area_width), strip.y + strip.height};
+    AdjustWindowRectEx(&frame, style, FALSE, ex_style);
+    CreateWindowExW(ex_style, start_class, files::wide_text(start::title).c_str(), style, CW_USEDEFAULT,
+                    CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance(),
+                    &start);
+    if (!start.window) return false;
+    for (const Placed& button : strip.buttons)
+        CreateWindowExW(0, L"BUTTON", files::wide_text(button.caption).c_str(),
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, button.x, strip.y, button.width,
+                        strip.height, start.window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(button.id)),
+                        instance(), nullptr);
+    SendMessageW(start.window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icons.big.get()));
+    SendMessageW(start.window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icons.small.get()));
+    return true;
+}
+
+// Shows the window and handles its events until it is destroyed.
+void run_loop(const StartWindow& start) {
+    ShowWindow(start.window, SW_SHOWNORMAL);
+    UpdateWindow(start.window);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (start.window && IsWindow(start.window) && IsDialogMessageW(start.window, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
 void show_message_box(HWND owner, std::string_view title, std::string_view text, UINT icon) {
-    MessageBoxW(owner, wide(text).c_str(), wide(title).c_str(), MB_OK | icon | MB_SETFOREGROUND);
+    MessageBoxW(owner, files::wide_text(text).c_str(), files::wide_text(title).c_str(),
+                MB_OK | icon | MB_SETFOREGROUND);
 }
 
 }  // namespace
 
 struct Desktop::Parts {
+    Icons icons;           // the start window's, for as long as its class is registered
     HWND owner = nullptr;  // never shown: it owns every message box
 };
 
 Desktop::Desktop(int&, char**) : parts_(std::make_unique<Parts>()) {
-    register_classes();
+    register_classes(parts_->icons);
     parts_->owner = CreateWindowExW(0, owner_class, L"Fiche28110", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                     instance(), nullptr);
 }
 
 Desktop::~Desktop() {
     if (parts_->owner) DestroyWindow(parts_->owner);
+    // No class may keep the icons that go with the parts.
+    UnregisterClassW(start_class, instance());
+    UnregisterClassW(owner_class, instance());
 }
 
 Seams Desktop::seams() const {
@@ -289,70 +378,9 @@ WindowOutcome Desktop::start_window(const VetChoice& vet) {
     StartWindow start;
     start.vet = &vet;
     start.dpi = system_dpi();
-    const std::wstring font_name = L"Times New Roman";  // what Windows gives for "Times"
-    start.text_font = CreateFontW(-MulDiv(start::text_points, start.dpi, 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
-                                  DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                                  VARIABLE_PITCH | FF_ROMAN, font_name.c_str());
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    start.button_font = CreateFontIndirectW(&metrics.lfMessageFont);
-    start.logo = static_cast<HBITMAP>(
-        LoadImageW(instance(), MAKEINTRESOURCEW(FICHE_LOGO), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-
-    // The strip of buttons below the drawing area: open at the left edge, leave next to
-    // it, the notice at the right edge. The client size follows and cannot change.
-    HDC screen = GetDC(nullptr);
-    const std::string notice = start::notice_caption();
-    const int open_width = button_width(screen, start, start::open_button.caption, start::open_button.chars);
-    const int leave_width = button_width(screen, start, start::leave_button.caption, start::leave_button.chars);
-    const int notice_width = button_width(screen, start, notice, 0);
-    const HGDIOBJ old_font = SelectObject(screen, start.button_font);
-    TEXTMETRICW text_metrics{};
-    GetTextMetricsW(screen, &text_metrics);
-    SelectObject(screen, old_font);
-    ReleaseDC(nullptr, screen);
-    const int area_width = start.px(start::area_width);
-    const int strip_y = start.px(start::area_height);
-    const int button_height = text_metrics.tmHeight + start.px(10);
-
-    const DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;  // no sizing border, no maximize
-    const DWORD ex_style = WS_EX_TOOLWINDOW;
-    RECT frame{0, 0, area_width, strip_y + button_height};
-    AdjustWindowRectEx(&frame, style, FALSE, ex_style);
-    CreateWindowExW(ex_style, start_class, wide(start::title).c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
-                    frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance(), &start);
-    if (!start.window) return WindowOutcome::left;
-
-    struct Placed {
-        int id;
-        std::string caption;
-        int x;
-        int width;
-    };
-    const Placed buttons[] = {
-        {open_id, std::string(start::open_button.caption), 0, open_width},
-        {leave_id, std::string(start::leave_button.caption), open_width, leave_width},
-        {notice_id, notice, area_width - notice_width, notice_width},
-    };
-    for (const Placed& button : buttons)
-        CreateWindowExW(0, L"BUTTON", wide(button.caption).c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
-                        button.x, strip_y, button.width, button_height, start.window,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(button.id)), instance(), nullptr);
-
-    SendMessageW(start.window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(window_icon(SM_CXICON, SM_CYICON)));
-    SendMessageW(start.window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(window_icon(SM_CXSMICON, SM_CYSMICON)));
-    ShowWindow(start.window, SW_SHOWNORMAL);
-    UpdateWindow(start.window);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (start.window && IsWindow(start.window) && IsDialogMessageW(start.window, &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    DeleteObject(start.text_font);
-    DeleteObject(start.button_font);
-    if (start.logo) DeleteObject(start.logo);
+    make_fonts_and_logo(start);
+    if (!create_window(start, lay_out_buttons(start), parts_->icons)) return WindowOutcome::left;
+    run_loop(start);
     return start.outcome;
 }
 
