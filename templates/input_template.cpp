@@ -36,6 +36,11 @@ Formats add_formats(lxw_workbook* wb) {
         if (number_formats[i]) {
             f.column[i] = workbook_add_format(wb);
             format_set_num_format(f.column[i], number_formats[i]);
+            // The default font once more, but named in the format itself: LibreOffice Calc
+            // gives a typed cell its font explicitly, and without it here Calc restyles every
+            // row of the cell's block of equal formats, which a workbook it saved before ends
+            // about a thousand rows down; each of those rows would become a fiche.
+            format_set_font_name(f.column[i], "Calibri");
         }
         f.input[i] = workbook_add_format(wb);
         if (number_formats[i]) format_set_num_format(f.input[i], number_formats[i]);

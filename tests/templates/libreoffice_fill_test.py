@@ -169,6 +169,20 @@ def main():
         fill_in(office, doc)
         office.save_xlsx(doc, os.path.join(at_once, "lonen.xlsx"))
         doc.close(True)
+
+        # The clerk who first saves the empty template under a name of their own: Calc then
+        # cuts every entry check to about a thousand rows, and must still not give the rows
+        # below the typed ones a cell when the workbook is filled in later.
+        saved_first = os.path.join(work, "saved_first")
+        os.mkdir(saved_first)
+        empty = os.path.join(saved_first, "leeg.xlsx")
+        doc = office.open(template)
+        office.save_xlsx(doc, empty)
+        doc.close(True)
+        doc = office.open(empty)
+        fill_in(office, doc)
+        office.save_xlsx(doc, os.path.join(saved_first, "lonen.xlsx"))
+        doc.close(True)
         office.stop()
         office = None
 
@@ -177,9 +191,11 @@ def main():
         os.mkdir(bundled)
         shutil.copy(os.path.join(BUILD, "examples", "lonen.xlsx"), bundled)
         expected = convert(converter, bundled, "lonen")
-        declaration = convert(converter, at_once, "lonen")
-        if declaration != expected:
-            fail("the declaration differs from the bundled example's:\n" + declaration.decode("utf-8", "replace"))
+        for folder in (at_once, saved_first):
+            declaration = convert(converter, folder, "lonen")
+            if declaration != expected:
+                fail("%s: the declaration differs from the bundled example's:\n%s" %
+                     (folder, declaration.decode("utf-8", "replace")))
         print("libreoffice_fill_test: the workbook filled in Calc converts to the worked example's declaration")
     finally:
         if office is not None:
