@@ -17,7 +17,7 @@ packages=(
   fonts-urw-base35     # Nimbus Roman and Sans: the window's texts and images at Windows' widths
   desktop-file-utils   # the package test checks the desktop entry
   file dpkg-dev        # the package test looks into the .deb and its programs
-  libreoffice-calc-nogui python3-uno  # the template test types the worked example into LibreOffice Calc through its UNO bridge
+  libreoffice-calc-nogui python3 python3-uno  # the template test types the worked example into LibreOffice Calc through its UNO bridge
   # the benchmark
   time                 # peak memory of a run
 )
