@@ -51,7 +51,7 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const i
     if (report.error) return fail(seams, messages::report_title, validation::to_dutch(report.error));
     seams.info_box(messages::validation_title, messages::validation_text);
 
-    xlsx::Error error;
+    input::ReadError error;
     auto rows = input::FicheRows::open(workbook, error, fiche_copy);
     if (!rows) return fail(seams, messages::unreadable_input_title, messages::error_text(error));
     input::FicheRow row;
@@ -122,7 +122,7 @@ std::optional<RunOutcome> build_outputs(const xlsx::Workbook& workbook, const in
     text.reserve(xml_flush_size + (1 << 14));
     output::open_document(text, general);
 
-    xlsx::Error error;
+    input::ReadError error;
     auto rows = input::FicheRows::open(workbook, error, fiche_copy);
     if (!rows) return fail(seams, messages::unreadable_input_title, messages::error_text(error));
 
