@@ -139,7 +139,7 @@ TEST_P(GeneralLengths, GiveOneLineForTheCell) {
     const std::vector<std::string> expected =
         GetParam().line.empty() ? std::vector<std::string>{} : std::vector<std::string>{GetParam().line};
     EXPECT_EQ(lines(), expected);
-    EXPECT_EQ(Fout, !expected.empty());
+    EXPECT_EQ(validation::found_errors(report), !expected.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(ValueShapes, GeneralLengths, ::testing::ValuesIn(general_cases),
