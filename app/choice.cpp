@@ -13,19 +13,18 @@
 namespace app {
 namespace {
 
-bool is_file(const std::string& path) {
+bool is_file(const std::filesystem::path& path) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(utf8_path(path), ec);
+    return std::filesystem::is_regular_file(path, ec);
 }
 
 // The settings step: with a settings file in the folder, read the level and open the log.
 // Returns false (after saying why) when the settings or the log cannot be used.
-bool settings_step(RunState& state, const std::string& folder, const Seams& seams) {
-    const std::string ini = in_folder(folder, settings_file_name);
-    if (!is_file(ini)) return true;
+bool settings_step(RunState& state, const Paths& paths, const Seams& seams) {
+    if (!is_file(paths.settings)) return true;
     std::string level;
     settings::SettingsError error;
-    if (!settings::read_loglevel(utf8_path(ini), level, error)) {
+    if (!settings::read_loglevel(paths.settings, level, error)) {
         seams.info_box(messages::settings_title, settings::to_dutch(error));
         return false;
     }
@@ -33,12 +32,11 @@ bool settings_step(RunState& state, const std::string& folder, const Seams& seam
     // An unknown level name (lower case included) counts as a missing key: the log is
     // not opened, so a corrected file works on the next choice.
     if (!settings::is_level_name(level)) {
-        seams.info_box(messages::settings_title, messages::unknown_loglevel_text(level, ini));
+        seams.info_box(messages::settings_title, messages::unknown_loglevel_text(level, paths.settings));
         return false;
     }
-    const std::string log = in_folder(folder, log_file_name);
-    if (!settings::open_debug_log(utf8_path(log), level)) {
-        seams.info_box(messages::settings_title, messages::log_unusable_text(log));
+    if (!settings::open_debug_log(paths.log, level)) {
+        seams.info_box(messages::settings_title, messages::log_unusable_text(paths.log));
         return false;
     }
     return true;
@@ -51,13 +49,13 @@ Choice check_choice(RunState& state, const Seams& seams) {
         seams.info_box(messages::empty_choice_title, messages::empty_choice_text);
         return Choice::refused;
     }
-    const std::string ext = extension_of(state.filename);
+    const std::filesystem::path ext = extension_of(state.filename);
     if (ext != ".xlsx" && ext != ".xls") {
         seams.info_box(messages::wrong_file_title, messages::wrong_file_text);
         return Choice::refused;
     }
     const Paths paths = paths_of(state.filename);
-    if (!settings_step(state, paths.folder, seams)) return Choice::refused;
+    if (!settings_step(state, paths, seams)) return Choice::refused;
 
     if (!is_file(paths.print_template)) {
         seams.info_box(messages::no_template_title, messages::no_template_text(state.filename));
@@ -65,7 +63,7 @@ Choice check_choice(RunState& state, const Seams& seams) {
     }
     // An input called 28110.xlsx would have the print workbook overwrite the template.
     std::error_code ec;
-    if (std::filesystem::equivalent(utf8_path(paths.print_workbook), utf8_path(paths.print_template), ec)) {
+    if (std::filesystem::equivalent(paths.print_workbook, paths.print_template, ec)) {
         seams.info_box(messages::template_clash_title, messages::template_clash_text);
         return Choice::refused;
     }

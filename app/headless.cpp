@@ -10,6 +10,7 @@
 #include "app/guarded.h"
 #include "app/paths.h"
 #include "fiche_version.h"
+#include "files/files.h"
 #include "files/platform.h"
 
 namespace app {
@@ -28,12 +29,13 @@ Date local_today() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-// Checks and converts one input workbook.
-int convert_file(std::string_view arg, const Seams& seams, std::ostream& out) {
+// Checks and converts one input workbook. Its path is made whole and given "/" between
+// folders, as the file dialog of the window program gives it.
+int convert_file(const std::filesystem::path& arg, const Seams& seams, std::ostream& out) {
     RunState state;
     std::error_code ec;
-    const auto absolute = std::filesystem::absolute(utf8_path(arg), ec);
-    state.filename = ec ? std::string(arg) : path_text(absolute.lexically_normal());
+    const auto absolute = std::filesystem::absolute(arg, ec);
+    state.filename = ec ? arg : files::generic_path(absolute.lexically_normal());
 
     if (check_choice(state, seams) != Choice::accepted) return exit_failed;
 
@@ -43,7 +45,7 @@ int convert_file(std::string_view arg, const Seams& seams, std::ostream& out) {
     switch (run_conversion(state, run_seams)) {
         case RunOutcome::converted: {
             const Paths paths = paths_of(state.filename);
-            out << paths.xml << '\n' << paths.print_workbook << '\n';
+            out << files::generic_text(paths.xml) << '\n' << files::generic_text(paths.print_workbook) << '\n';
             return exit_converted;
         }
         case RunOutcome::input_errors: return exit_input_errors;
@@ -63,17 +65,18 @@ Seams headless_seams(std::ostream& err) {
                  [](int seconds) { std::this_thread::sleep_for(std::chrono::seconds(seconds)); }};
 }
 
-int convert_command(std::span<const std::string_view> args, const Seams& seams, std::ostream& out,
+int convert_command(std::span<const std::filesystem::path> args, const Seams& seams, std::ostream& out,
                     std::ostream& err) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    const std::string option = args.size() == 1 ? files::text(args[0]) : std::string();
+    if (option == "--help" || option == "-h") {
         out << usage;
         return exit_converted;
     }
-    if (args.size() == 1 && args[0] == "--version") {
+    if (option == "--version") {
         out << "fiche28110-convert " << fiche_version << '\n';
         return exit_converted;
     }
-    if (args.size() != 1 || args[0].empty() || args[0].starts_with("-")) {
+    if (args.size() != 1 || option.empty() || option.starts_with("-")) {
         err << usage;
         return exit_failed;
     }

@@ -2,9 +2,9 @@
 // boxes on stderr as "title: text" and the output paths on stdout.
 #pragma once
 
+#include <filesystem>
 #include <ostream>
 #include <span>
-#include <string_view>
 
 #include "app/run.h"
 
@@ -18,8 +18,8 @@ inline constexpr int exit_failed = 2;
 // Seams that write every box to `err` and take the date from the local clock.
 Seams headless_seams(std::ostream& err);
 
-// Runs `fiche28110-convert` with its arguments (without the program name).
-int convert_command(std::span<const std::string_view> args, const Seams& seams, std::ostream& out,
+// Runs `fiche28110-convert` with its arguments (without the program name), as paths.
+int convert_command(std::span<const std::filesystem::path> args, const Seams& seams, std::ostream& out,
                     std::ostream& err);
 
 }  // namespace app

@@ -1,7 +1,5 @@
 // fiche28110-convert INPUT: converts one workbook without a window.
 #include <filesystem>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/headless.h"
@@ -9,13 +7,9 @@
 #include "files/platform.h"
 
 // The arguments come as paths from files::arguments, which on Windows reads the wide
-// command line (the narrow one is in the ANSI code page), and go on as UTF-8 text, like
-// every path inside the program.
+// command line (the narrow one is in the ANSI code page), and go on as paths.
 int main(int argc, char** argv) {
-    std::vector<std::string> arguments;
-    for (const std::filesystem::path& argument : files::arguments(argc, argv))
-        arguments.push_back(files::text(argument));
-    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
+    const std::vector<std::filesystem::path> args = files::arguments(argc, argv);
     files::Console console;
     return app::convert_command(args, app::headless_seams(console.err()), console.out(), console.err());
 }

@@ -1,9 +1,12 @@
-// The titles and texts of the boxes the program shows, in one place.
+// The titles and texts of the boxes the program shows, in one place. A path shows with "/"
+// between folders, on Windows too.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "files/files.h"
 #include "input/read_error.h"
 #include "xlsx/messages.h"
 
@@ -15,17 +18,17 @@ inline constexpr std::string_view empty_choice_text = "Geen excel bestand gekoze
 inline constexpr std::string_view wrong_file_title = "Verkeerd bestand";
 inline constexpr std::string_view wrong_file_text = "Geen .xlsx of .xls bestand gekozen";
 inline constexpr std::string_view no_template_title = "Programma stopt wegens verschillende bestandslokatie";
-inline std::string no_template_text(std::string_view input_name) {
-    return "Het bestand 28110_GEN_PRINT.xlsx moet in dezelfde folder staan als het " + std::string(input_name) +
+inline std::string no_template_text(const std::filesystem::path& input) {
+    return "Het bestand 28110_GEN_PRINT.xlsx moet in dezelfde folder staan als het " + files::generic_text(input) +
            " bestand";
 }
 inline constexpr std::string_view settings_title = "Instellingenbestand niet bruikbaar";
-inline std::string unknown_loglevel_text(std::string_view level, std::string_view settings_path) {
-    return "Onbekend logniveau '" + std::string(level) + "' in " + std::string(settings_path) +
+inline std::string unknown_loglevel_text(std::string_view level, const std::filesystem::path& settings_file) {
+    return "Onbekend logniveau '" + std::string(level) + "' in " + files::generic_text(settings_file) +
            ". Gebruik DEBUG, NOTSET, INFO, WARNING, WARN, ERROR, CRITICAL of FATAL.";
 }
-inline std::string log_unusable_text(std::string_view log_path) {
-    return "Het logbestand " + std::string(log_path) + " kan niet geopend worden.";
+inline std::string log_unusable_text(const std::filesystem::path& log_file) {
+    return "Het logbestand " + files::generic_text(log_file) + " kan niet geopend worden.";
 }
 inline constexpr std::string_view template_clash_title = "Verkeerde bestandsnaam";
 inline constexpr std::string_view template_clash_text =
@@ -40,14 +43,18 @@ inline constexpr std::string_view errors_title = "Fouten gevonden";
 inline constexpr std::string_view errors_text =
     "Welke fouten dit zijn kan je lezen in Fische28110_ERROR.txt\n Verbeter deze fouten en start het conversieprogramma dan opnieuw.";
 inline constexpr std::string_view write_failed_title = "Kan bestand niet aanmaken, bestand is in gebruik";
+inline std::string write_failed_text(const std::filesystem::path& output) { return files::generic_text(output); }
 inline constexpr std::string_view done_title = "Fische281.10 en GEN_PRINT bestand \n aangemaakt \n";
+inline std::string done_text(const std::filesystem::path& xml, const std::filesystem::path& print_workbook) {
+    return files::generic_text(xml) + "\n\n" + files::generic_text(print_workbook);
+}
 inline constexpr std::string_view unreadable_input_title = "Excel bestand niet leesbaar";
 inline constexpr std::string_view unreadable_template_title = "Afdruksjabloon niet leesbaar";
 inline constexpr std::string_view too_few_sheets_text =
     "Het Excel bestand moet minstens twee werkbladen hebben: de algemene gegevens en de fiches.";
 inline constexpr std::string_view folder_title = "Map niet bruikbaar";
-inline std::string folder_unusable_text(std::string_view folder) {
-    return "De map " + std::string(folder) + " kan niet geopend worden.";
+inline std::string folder_unusable_text(const std::filesystem::path& folder) {
+    return "De map " + files::generic_text(folder) + " kan niet geopend worden.";
 }
 inline constexpr std::string_view report_title = "Foutenbestand niet bruikbaar";
 inline constexpr std::string_view totals_title = "Bedragen te groot";

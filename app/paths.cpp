@@ -6,62 +6,41 @@
 
 namespace app {
 
-std::filesystem::path utf8_path(std::string_view text) { return files::from_text(text); }
-
-std::string path_text(const std::filesystem::path& path) { return files::generic_text(path); }
+namespace fs = std::filesystem;
 
 namespace {
 
-std::size_t last_separator(std::string_view filename) {
-    return filename.find_last_of("/\\");
+// The file `name` in the input's folder. Replacing the input's name keeps the separator
+// before it, where joining to the folder would put in Windows' own "\".
+fs::path beside(const fs::path& input, const fs::path& name) { return fs::path(input).replace_filename(name); }
+
+// The input's name without its extension, followed by `suffix`.
+fs::path with_suffix(const fs::path& input, std::string_view suffix) {
+    const fs::path::string_type name = input.filename().native();
+    fs::path renamed = name.substr(0, name.size() - extension_of(input).native().size());
+    renamed += files::from_text(suffix);
+    return beside(input, renamed);
 }
 
 }  // namespace
 
-std::string input_folder(std::string_view filename) {
-    const std::size_t at = last_separator(filename);
-    if (at == std::string_view::npos) return ".";
-    std::string folder(filename.substr(0, at));
-    // Keep the separator of a root: "/" and "C:/".
-    if (folder.empty() || (folder.size() == 2 && folder[1] == ':')) folder.push_back('/');
-    return folder;
+fs::path extension_of(const fs::path& input) {
+    // The library gives "..xlsx" the stem "." and the extension ".xlsx".
+    const fs::path::string_type stem = input.stem().native();
+    if (stem.find_first_not_of(fs::path::value_type{'.'}) == fs::path::string_type::npos) return {};
+    return input.extension();
 }
 
-std::string input_file_name(std::string_view filename) {
-    const std::size_t at = last_separator(filename);
-    return std::string(at == std::string_view::npos ? filename : filename.substr(at + 1));
-}
-
-std::string extension_of(std::string_view filename) {
-    const std::string name = input_file_name(filename);
-    const std::size_t first = name.find_first_not_of('.');
-    const std::size_t dot = name.rfind('.');
-    if (first == std::string::npos || dot == std::string::npos || dot < first) return {};
-    return name.substr(dot);
-}
-
-std::string replace_extension(std::string_view filename, std::string_view suffix) {
-    const std::string ext = extension_of(filename);
-    std::string out(filename.substr(0, filename.size() - ext.size()));
-    out.append(suffix);
-    return out;
-}
-
-std::string in_folder(std::string_view folder, std::string_view name) {
-    std::string out(folder);
-    if (out.empty() || (out.back() != '/' && out.back() != '\\')) out.push_back('/');
-    out.append(name);
-    return out;
-}
-
-Paths paths_of(std::string_view filename) {
+Paths paths_of(const fs::path& input) {
     Paths p;
-    p.folder = input_folder(filename);
-    p.file_name = input_file_name(filename);
-    p.print_template = in_folder(p.folder, output::print_template_name);
-    p.report = in_folder(p.folder, validation::report_file_name);
-    p.xml = replace_extension(filename, ".xml");
-    p.print_workbook = replace_extension(filename, output::print_workbook_suffix);
+    p.folder = input.has_parent_path() ? input.parent_path() : fs::path(".");
+    p.file_name = input.filename();
+    p.settings = beside(input, files::from_text(settings_file_name));
+    p.log = beside(input, files::from_text(log_file_name));
+    p.print_template = beside(input, files::from_text(output::print_template_name));
+    p.report = beside(input, files::from_text(validation::report_file_name));
+    p.xml = with_suffix(input, ".xml");
+    p.print_workbook = with_suffix(input, output::print_workbook_suffix);
     return p;
 }
 

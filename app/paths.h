@@ -2,7 +2,6 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
 #include <string_view>
 
 namespace app {
@@ -10,35 +9,24 @@ namespace app {
 inline constexpr std::string_view settings_file_name = "Fiche28110.ini";
 inline constexpr std::string_view log_file_name = "Fiche28110_log.txt";
 
-// A path from UTF-8 text, and back ("/" between folders), the same on every platform.
-std::filesystem::path utf8_path(std::string_view text);
-std::string path_text(const std::filesystem::path& path);
+// The extension of the input's name: from its last dot on; empty when the name has no dot,
+// or only leading dots (".xlsx" and "..xlsx" have none).
+std::filesystem::path extension_of(const std::filesystem::path& input);
 
-// `filename` up to its last "/" (no trailing separator, except for a root such as "C:/"
-// or "/"), and the name after it.
-std::string input_folder(std::string_view filename);
-std::string input_file_name(std::string_view filename);
-
-// The extension of the name: from its last dot on; "" when the name has no dot, or only
-// leading dots.
-std::string extension_of(std::string_view filename);
-
-// `filename` without its extension, followed by `suffix`.
-std::string replace_extension(std::string_view filename, std::string_view suffix);
-
-// The folder joined with "/" and a file name.
-std::string in_folder(std::string_view folder, std::string_view name);
-
-// Every path of a run, from the chosen input path ("/" between folders).
+// Every path of a run, from the chosen input path. The files beside the input are written
+// with the input's own separators, so that a chosen path with "/" between folders gives
+// paths that show "/" on Windows too.
 struct Paths {
-    std::string folder;
-    std::string file_name;
-    std::string print_template;  // output::print_template_name in the folder
-    std::string report;          // validation::report_file_name in the folder
-    std::string xml;             // the input with .xml for its extension
-    std::string print_workbook;  // the input with output::print_workbook_suffix
+    std::filesystem::path folder;          // the input's folder ("C:/" for a drive root, "." for a bare name)
+    std::filesystem::path file_name;       // the input's name, extension included
+    std::filesystem::path settings;        // settings_file_name beside the input
+    std::filesystem::path log;             // log_file_name beside the input
+    std::filesystem::path print_template;  // output::print_template_name beside the input
+    std::filesystem::path report;          // validation::report_file_name beside the input
+    std::filesystem::path xml;             // the input with .xml for its extension
+    std::filesystem::path print_workbook;  // the input with output::print_workbook_suffix
 };
 
-Paths paths_of(std::string_view filename);
+Paths paths_of(const std::filesystem::path& input);
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "app/messages.h"
 #include "app/paths.h"
 #include "fields/elements.h"
+#include "files/files.h"
 #include "input/conversions.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
@@ -153,20 +154,20 @@ std::optional<RunOutcome> build_outputs(const xlsx::Workbook& workbook, const in
 RunOutcome run_conversion(RunState& state, const Seams& seams) {
     const Date today = seams.today();
     const Paths paths = paths_of(state.filename);
-    settings::debug_line("path >>>>>>>>>>>>>>>>>>>> %s", paths.folder);
-    settings::debug_line("inputfile >>>>>>>>>>>>>>>>>>>> %s", paths.file_name);
+    settings::debug_line("path >>>>>>>>>>>>>>>>>>>> %s", files::generic_text(paths.folder));
+    settings::debug_line("inputfile >>>>>>>>>>>>>>>>>>>> %s", files::text(paths.file_name));
     settings::debug_line("loglevel  >>>>>>>>>>>>>>>>>>>> %s", state.loglevel);
 
     std::error_code ec;
-    std::filesystem::current_path(utf8_path(paths.folder), ec);
+    std::filesystem::current_path(paths.folder, ec);
     if (ec) return fail(seams, messages::folder_title, messages::folder_unusable_text(paths.folder));
 
     xlsx::Error error;
-    auto workbook = xlsx::Workbook::open(utf8_path(state.filename), error);
+    auto workbook = xlsx::Workbook::open(state.filename, error);
     if (!workbook) return fail(seams, messages::unreadable_input_title, messages::error_text(error));
     if (workbook->sheet_count() < 2) return fail(seams, messages::unreadable_input_title, messages::too_few_sheets_text);
 
-    auto print = xlsx::RowAppender::open(utf8_path(paths.print_template), utf8_path(paths.folder), error);
+    auto print = xlsx::RowAppender::open(paths.print_template, paths.folder, error);
     if (!print) return fail(seams, messages::unreadable_template_title, messages::error_text(error));
 
     input::GeneralData general;
@@ -185,12 +186,12 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
     // sheet itself.
     const input::ReadThrough fiche = input::SheetCopy::make(*workbook, input::fiche_sheet_index,
                                                             input::first_data_row, input::maxcols,
-                                                            utf8_path(paths.folder));
+                                                            paths.folder);
     if (fiche.error) return fail(seams, messages::unreadable_input_title, messages::error_text(fiche.error));
     const input::SheetCopy* copy = fiche.copy ? &*fiche.copy : nullptr;
 
     validation::ErrorReport report;
-    report.path = utf8_path(paths.report);
+    report.path = paths.report;
     validation::ReportError report_error;
     if (!validation::remove_stale_report(report.path, report_error))
         return fail(seams, messages::report_title, validation::to_dutch(report_error));
@@ -204,10 +205,10 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
         return RunOutcome::input_errors;
     }
 
-    auto xml = output::SafeFile::create(utf8_path(paths.xml));
+    auto xml = output::SafeFile::create(paths.xml);
     if (!xml) {
         state.Fout = true;
-        return fail(seams, messages::write_failed_title, paths.xml);
+        return fail(seams, messages::write_failed_title, messages::write_failed_text(paths.xml));
     }
     if (auto stop = build_outputs(*workbook, copy, general, *xml, *print, state, seams)) return *stop;
     if (settings::debug_enabled()) {
@@ -217,14 +218,14 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
     settings::debug_line("Fout: -> %s", state.Fout ? "True" : "False");
     if (!xml->commit()) {
         state.Fout = true;
-        return fail(seams, messages::write_failed_title, paths.xml);
+        return fail(seams, messages::write_failed_title, messages::write_failed_text(paths.xml));
     }
     // A print line that could not be kept fails the save like a file in use would.
-    if (!print->save(utf8_path(paths.print_workbook), error)) {
+    if (!print->save(paths.print_workbook, error)) {
         state.Fout = true;
-        return fail(seams, messages::write_failed_title, paths.print_workbook);
+        return fail(seams, messages::write_failed_title, messages::write_failed_text(paths.print_workbook));
     }
-    seams.info_box(messages::done_title, paths.xml + "\n\n" + paths.print_workbook);
+    seams.info_box(messages::done_title, messages::done_text(paths.xml, paths.print_workbook));
     return RunOutcome::converted;
 }
 

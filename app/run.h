@@ -2,6 +2,7 @@
 // declaration and the print workbook. The only place that knows the order of the steps.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "ui/seams.h"
@@ -10,9 +11,9 @@ namespace app {
 
 // Run state, once per process.
 struct RunState {
-    std::string filename;  // full path of the chosen input workbook, "/" between folders
-    std::string loglevel;  // level name from the settings file, empty without one
-    bool Fout = false;     // the run error flag: raised by every failure, never lowered
+    std::filesystem::path filename;  // the chosen input workbook, "/" between folders
+    std::string loglevel;            // level name from the settings file, empty without one
+    bool Fout = false;               // the run error flag: raised by every failure, never lowered
 };
 
 // The seams come from the desktop (ui/seams.h): plain types, no toolkit.

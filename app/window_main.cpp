@@ -2,6 +2,8 @@
 // run follows in the same thread. Status 0 when the user left from the window, 1 once a
 // run has begun, whatever its outcome.
 
+#include <filesystem>
+
 #include "app/choice.h"
 #include "app/guarded.h"
 #include "app/run.h"
@@ -13,9 +15,9 @@ int window_program(ui::Desktop& desktop) {
     const app::Seams seams = desktop.seams();
     app::RunState state;
     // The check runs inside the window's event handling, which no exception may cross.
-    const ui::VetChoice vet = [&](const std::string& filename) {
+    const ui::VetChoice vet = [&](const std::filesystem::path& chosen) {
         return app::guarded(seams, app::Choice::refused, [&] {
-            state.filename = filename;
+            state.filename = chosen;
             return app::check_choice(state, seams);
         });
     };

@@ -1,5 +1,6 @@
 #include "files/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -138,19 +139,25 @@ std::string text(const fs::path& path) {
 #endif
 }
 
-std::string generic_text(const fs::path& path) {
-#ifdef _WIN32
-    return utf8_text(path.generic_wstring());
-#else
-    return path.generic_string();
-#endif
-}
+std::string generic_text(const fs::path& path) { return text(generic_path(path)); }
 
 fs::path from_text(std::string_view utf8) {
 #ifdef _WIN32
     return fs::path(wide_text(utf8));
 #else
     return fs::path(std::string(utf8));
+#endif
+}
+
+// Not the library's generic form: that builds the path anew from its parts and so drops
+// the second slash of a network path (\\server\share) and any doubled separator.
+fs::path generic_path(const fs::path& path) {
+#ifdef _WIN32
+    std::wstring wide = path.native();
+    std::replace(wide.begin(), wide.end(), L'\\', L'/');
+    return fs::path(std::move(wide));
+#else
+    return path;
 #endif
 }
 

@@ -60,6 +60,10 @@ std::string generic_text(const std::filesystem::path& path);
 // A path from UTF-8 text.
 std::filesystem::path from_text(std::string_view utf8);
 
+// The same path with "/" between folders: on Windows each "\" becomes "/", which its file
+// functions take alike; elsewhere the path as it is. A network path keeps its "//server".
+std::filesystem::path generic_path(const std::filesystem::path& path);
+
 // The path a C library or libzip should be given: UTF-8 text, in its long form on Windows
 // when it is longer than 259 characters.
 std::string library_path(const std::filesystem::path& path);

@@ -2,6 +2,7 @@
 #include <expat.h>
 
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -10,6 +11,7 @@
 
 #include "app/headless.h"
 #include "app/paths.h"
+#include "files/files.h"
 #include "fuzz/scratch.h"
 #include "fuzz/targets.h"
 #include "templates/print_template.h"
@@ -34,11 +36,11 @@ const RunFolder& run_folder() {
         r.folder = scratch_folder() / "run";
         fs::create_directories(r.folder);
         r.input = r.folder / "lonen.xlsx";
-        const app::Paths paths = app::paths_of(app::path_text(r.input));
-        r.print_template = app::utf8_path(paths.print_template);
-        r.xml = app::utf8_path(paths.xml);
-        r.print_workbook = app::utf8_path(paths.print_workbook);
-        r.report = app::utf8_path(paths.report);
+        const app::Paths paths = app::paths_of(r.input);
+        r.print_template = paths.print_template;
+        r.xml = paths.xml;
+        r.print_workbook = paths.print_workbook;
+        r.report = paths.report;
         require(templates::write_print_template(r.print_template), "the print template can be written");
         r.template_bytes = read_bytes(r.print_template);
         return r;
@@ -79,8 +81,7 @@ Outcome run_headless(std::string_view bytes) {
     write_bytes(run.input, bytes);
 
     fixture::RecordingSeams recorded;
-    const std::string arg = app::path_text(run.input);
-    const std::vector<std::string_view> args{arg};
+    const std::vector<fs::path> args{run.input};
     std::ostringstream out, err;
     Outcome outcome;
     // The run makes the input folder the working folder; the fuzzer's own paths may be
@@ -102,7 +103,7 @@ Outcome run_headless(std::string_view bytes) {
         case app::exit_converted: {
             require(fs::exists(run.xml) && fs::exists(run.print_workbook) && !fs::exists(run.report),
                     "a converted workbook gives both outputs and no report");
-            require(out.str() == app::path_text(run.xml) + "\n" + app::path_text(run.print_workbook) + "\n",
+            require(out.str() == files::generic_text(run.xml) + "\n" + files::generic_text(run.print_workbook) + "\n",
                     "a converted workbook prints both paths");
             const std::string xml = read_bytes(run.xml);
             require(well_formed_xml(xml), "the declaration is well-formed XML");
@@ -122,7 +123,7 @@ Outcome run_headless(std::string_view bytes) {
                     "a failed run leaves no report and no print workbook");
             require(!fs::exists(run.xml) ||
                         boxes.back() == "Kan bestand niet aanmaken, bestand is in gebruik|" +
-                                            app::path_text(run.print_workbook),
+                                            files::generic_text(run.print_workbook),
                     "a declaration stays only when the print workbook failed after it");
             require(out.str().empty(), "a failed run prints no paths");
             break;

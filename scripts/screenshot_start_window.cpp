@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <string>
+#include <filesystem>
 
 #include "ui/qt/start_window.h"
 
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     const QString window_file = QString::fromLocal8Bit(argv[1]);
     const QString screen_file = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
-    ui::StartWindow window([](const std::string&) { return ui::Choice::refused; },
+    ui::StartWindow window([](const std::filesystem::path&) { return ui::Choice::refused; },
                            [](QWidget*) { return QString(); });
     window.move(40, 40);
     window.show();

@@ -2,6 +2,7 @@
 // fills these from its toolkit, the headless command and the tests from anything else.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,6 @@ enum class Choice {
 
 // Vets the file the dialog gave ("/" between folders; empty when cancelled), showing its
 // own boxes. The start window knows nothing else of the run.
-using VetChoice = std::function<Choice(const std::string& filename)>;
+using VetChoice = std::function<Choice(const std::filesystem::path& chosen)>;
 
 }  // namespace ui

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/headless.h"
-#include "app/paths.h"
 #include "settings/debug_log.h"
 #include "tests/support/case_name.h"
 #include "tests/support/example_workbook.h"
@@ -95,8 +94,7 @@ protected:
         fixture::WorkbookSpec spec = fixture::worked_example();
         change(spec);
         fixture::write_workbook(input, spec);
-        const std::string arg = app::path_text(input);
-        const std::vector<std::string_view> args{arg};
+        const std::vector<fs::path> args{input};
         fixture::RecordingSeams recorder;
         std::ostringstream out, err;
         EXPECT_EQ(app::convert_command(args, recorder.seams(), out, err), app::exit_input_errors) << err.str();

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/headless.h"
-#include "app/paths.h"
+#include "files/files.h"
 #include "settings/debug_log.h"
 #include "tests/support/example_workbook.h"
 #include "tests/support/folder_snapshot.h"
@@ -105,8 +105,7 @@ TEST(InputFolderOnly, RunsWriteOnlyBesideTheInputAndNeverChangeIt) {
         int status = -1;
         {
             TemporaryFolderOverride redirect(temp);
-            const std::string arg = app::path_text(input);
-            const std::vector<std::string_view> args{arg};
+            const std::vector<fs::path> args{input};
             status = app::convert_command(args, app::headless_seams(err), out, err);
         }
 
@@ -122,15 +121,15 @@ TEST(InputFolderOnly, RunsWriteOnlyBesideTheInputAndNeverChangeIt) {
         EXPECT_TRUE(fs::is_empty(temp));
         if (!run.with_errors) {
             fixture::expect_schema_valid(folder / utf8(u8"fiches été.xml"));
-            EXPECT_EQ(out.str(), app::path_text(folder / utf8(u8"fiches été.xml")) + "\n" +
-                                     app::path_text(folder / utf8(u8"fiches été_GEN_PRINT.xlsx")) + "\n");
+            EXPECT_EQ(out.str(), files::generic_text(folder / utf8(u8"fiches été.xml")) + "\n" +
+                                     files::generic_text(folder / utf8(u8"fiches été_GEN_PRINT.xlsx")) + "\n");
             EXPECT_NE(fixture::read_file(folder / "Fiche28110_log.txt")
                           .find("inputfile >>>>>>>>>>>>>>>>>>>> fiches été.xlsx"),
                       std::string::npos);
         }
     }
     std::vector<std::string> top;
-    for (const auto& entry : fs::directory_iterator(sandbox)) top.push_back(app::path_text(entry.path().filename()));
+    for (const auto& entry : fs::directory_iterator(sandbox)) top.push_back(files::text(entry.path().filename()));
     std::sort(top.begin(), top.end());
     EXPECT_EQ(top, (std::vector<std::string>{"Lönen 2023 Ωμέγα", "start", "tmp"}));
 

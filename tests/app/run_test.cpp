@@ -13,6 +13,7 @@
 #include "app/headless.h"
 #include "app/messages.h"
 #include "app/paths.h"
+#include "files/files.h"
 #include "tests/support/example_workbook.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/recording_seams.h"
@@ -36,8 +37,7 @@ protected:
     void TearDown() override { fs::current_path(previous_cwd); }
 
     int convert(const fs::path& path) {
-        const std::string arg = app::path_text(path);
-        const std::vector<std::string_view> args{arg};
+        const std::vector<fs::path> args{path};
         return app::convert_command(args, recorder.seams(), out, err);
     }
 
@@ -56,8 +56,8 @@ TEST_F(RunTest, WorkedExampleGivesTheDeclarationTextAndBothPaths) {
     fixture::expect_schema_valid(dir / "lonen.xml");
     EXPECT_TRUE(fs::is_regular_file(dir / "lonen_GEN_PRINT.xlsx"));
     EXPECT_FALSE(fs::exists(dir / "Fische28110_ERROR.txt"));
-    const std::string xml = app::path_text(dir / "lonen.xml");
-    const std::string print = app::path_text(dir / "lonen_GEN_PRINT.xlsx");
+    const std::string xml = files::generic_text(dir / "lonen.xml");
+    const std::string print = files::generic_text(dir / "lonen_GEN_PRINT.xlsx");
     EXPECT_EQ(out.str(), xml + "\n" + print + "\n");
     ASSERT_EQ(recorder.boxes.size(), 2u);
     EXPECT_EQ(recorder.boxes[0],
@@ -188,7 +188,7 @@ TEST_F(RunTest, XmlWriteFailureKeepsNoPrintWorkbookAndShowsThePath) {
     EXPECT_FALSE(fs::exists(dir / "lonen_GEN_PRINT.xlsx"));
     ASSERT_FALSE(recorder.boxes.empty());
     EXPECT_EQ(recorder.boxes.back(),
-              "Kan bestand niet aanmaken, bestand is in gebruik|" + app::path_text(dir / "lonen.xml"));
+              "Kan bestand niet aanmaken, bestand is in gebruik|" + files::generic_text(dir / "lonen.xml"));
     EXPECT_EQ(out.str(), "");
 }
 
@@ -200,7 +200,7 @@ TEST_F(RunTest, PrintSaveFailureKeepsTheXml) {
 
     EXPECT_TRUE(fs::is_regular_file(dir / "lonen.xml"));
     EXPECT_EQ(recorder.boxes.back(),
-              "Kan bestand niet aanmaken, bestand is in gebruik|" + app::path_text(dir / "lonen_GEN_PRINT.xlsx"));
+              "Kan bestand niet aanmaken, bestand is in gebruik|" + files::generic_text(dir / "lonen_GEN_PRINT.xlsx"));
 }
 
 TEST_F(RunTest, RefusedChoicesChangeNothing) {
@@ -245,7 +245,7 @@ TEST_F(RunTest, MissingTemplateMessageNamesTheChosenFile) {
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0], "Programma stopt wegens verschillende bestandslokatie|"
                                  "Het bestand 28110_GEN_PRINT.xlsx moet in dezelfde folder staan als het " +
-                                     app::path_text(input) + " bestand");
+                                     files::generic_text(input) + " bestand");
 }
 
 // A file of that kind in place of the input (or of the template) at `path`.
@@ -270,8 +270,7 @@ const std::string ole_signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 
 // The headless command on the input, with its boxes on `err` as the clerk sees them.
 int convert_headless(const fs::path& input, std::ostringstream& out, std::ostringstream& err) {
-    const std::string arg = app::path_text(input);
-    const std::vector<std::string_view> args{arg};
+    const std::vector<fs::path> args{input};
     return app::convert_command(args, app::headless_seams(err), out, err);
 }
 
@@ -357,8 +356,7 @@ TEST_F(RunTest, OneSheetWorkbookIsRefused) {
 TEST_F(RunTest, UnexpectedFailureEndsInABox) {
     fixture::write_workbook(input, fixture::worked_example());
     const fixture::FolderSnapshot before = fixture::snapshot(dir);
-    const std::string arg = app::path_text(input);
-    const std::vector<std::string_view> args{arg};
+    const std::vector<fs::path> args{input};
     const auto failing = [](const char* what) { return [what] { throw std::runtime_error(what); }; };
     for (const char* where : {"clock", "validation box"}) {
         SCOPED_TRACE(where);
@@ -389,22 +387,70 @@ TEST(ConvertCommand, UsageAndVersion) {
     std::ostringstream out, err;
     EXPECT_EQ(app::convert_command({}, recorder.seams(), out, err), app::exit_failed);
     EXPECT_NE(err.str().find("gebruik"), std::string::npos);
-    const std::vector<std::string_view> version{"--version"};
+    const std::vector<fs::path> version{"--version"};
     EXPECT_EQ(app::convert_command(version, recorder.seams(), out, err), app::exit_converted);
     EXPECT_NE(out.str().find("fiche28110-convert "), std::string::npos);
 }
 
-TEST(Paths, FolderNameAndExtension) {
-    EXPECT_EQ(app::input_folder("C:/data/lonen.xlsx"), "C:/data");
-    EXPECT_EQ(app::input_folder("C:/lonen.xlsx"), "C:/");
-    EXPECT_EQ(app::input_folder("/lonen.xlsx"), "/");
-    EXPECT_EQ(app::input_file_name("C:/data/lonen.xlsx"), "lonen.xlsx");
-    EXPECT_EQ(app::extension_of("C:/data/lonen.xlsx"), ".xlsx");
-    EXPECT_EQ(app::extension_of("C:/data/.xlsx"), "");
-    EXPECT_EQ(app::extension_of("C:/data.d/lonen"), "");
-    EXPECT_EQ(app::replace_extension("D:/Loonadministratie/fiches 2023.xlsx", ".xml"),
-              "D:/Loonadministratie/fiches 2023.xml");
-    EXPECT_EQ(app::replace_extension("C:/data/lonen.xls", "_GEN_PRINT.xlsx"), "C:/data/lonen_GEN_PRINT.xlsx");
+// Every path of a run from the chosen one, as the boxes, the log and stdout show it. A
+// chosen path with "/" between folders keeps them in the paths made from it (the file layer
+// shows those as they are), on Windows too.
+TEST(Paths, AllFromTheChosenInput) {
+    const struct {
+        const char* input;
+        const char* folder;
+        const char* extension;
+        const char* xml;
+        const char* print_workbook;
+        const char* print_template;
+    } cases[] = {
+        {"C:/data/lonen.xlsx", "C:/data", ".xlsx", "C:/data/lonen.xml", "C:/data/lonen_GEN_PRINT.xlsx",
+         "C:/data/28110_GEN_PRINT.xlsx"},
+        {"D:/Loonadministratie/fiches 2023.xls", "D:/Loonadministratie", ".xls", "D:/Loonadministratie/fiches 2023.xml",
+         "D:/Loonadministratie/fiches 2023_GEN_PRINT.xlsx", "D:/Loonadministratie/28110_GEN_PRINT.xlsx"},
+        {"/lonen.xlsx", "/", ".xlsx", "/lonen.xml", "/lonen_GEN_PRINT.xlsx", "/28110_GEN_PRINT.xlsx"},
+        {"/data/lonen.2023.xlsx", "/data", ".xlsx", "/data/lonen.2023.xml", "/data/lonen.2023_GEN_PRINT.xlsx",
+         "/data/28110_GEN_PRINT.xlsx"},
+        {"C:/data.d/lonen", "C:/data.d", "", "C:/data.d/lonen.xml", "C:/data.d/lonen_GEN_PRINT.xlsx",
+         "C:/data.d/28110_GEN_PRINT.xlsx"},
+        // Leading dots start no extension.
+        {"C:/data/.xlsx", "C:/data", "", "C:/data/.xlsx.xml", "C:/data/.xlsx_GEN_PRINT.xlsx",
+         "C:/data/28110_GEN_PRINT.xlsx"},
+        {"C:/data/..xlsx", "C:/data", "", "C:/data/..xlsx.xml", "C:/data/..xlsx_GEN_PRINT.xlsx",
+         "C:/data/28110_GEN_PRINT.xlsx"},
+        {"C:/Lönen été/fiches été.xlsx", "C:/Lönen été", ".xlsx", "C:/Lönen été/fiches été.xml",
+         "C:/Lönen été/fiches été_GEN_PRINT.xlsx", "C:/Lönen été/28110_GEN_PRINT.xlsx"},
+        {"lonen.xlsx", ".", ".xlsx", "lonen.xml", "lonen_GEN_PRINT.xlsx", "28110_GEN_PRINT.xlsx"},
+#ifdef _WIN32
+        {"C:/lonen.xlsx", "C:/", ".xlsx", "C:/lonen.xml", "C:/lonen_GEN_PRINT.xlsx", "C:/28110_GEN_PRINT.xlsx"},
+        // As Windows writes them: shown with "/" all the same.
+        {"C:\\data\\lonen.xlsx", "C:/data", ".xlsx", "C:/data/lonen.xml", "C:/data/lonen_GEN_PRINT.xlsx",
+         "C:/data/28110_GEN_PRINT.xlsx"},
+        {"\\\\server\\share\\lonen.xlsx", "//server/share", ".xlsx", "//server/share/lonen.xml",
+         "//server/share/lonen_GEN_PRINT.xlsx", "//server/share/28110_GEN_PRINT.xlsx"},
+#else
+        // Elsewhere a backslash is part of a name.
+        {"/data/a\\b.xlsx", "/data", ".xlsx", "/data/a\\b.xml", "/data/a\\b_GEN_PRINT.xlsx",
+         "/data/28110_GEN_PRINT.xlsx"},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const fs::path input = files::from_text(c.input);
+        const app::Paths paths = app::paths_of(input);
+        const bool given_with_slashes = std::string_view(c.input).find('\\') == std::string_view::npos;
+        const auto expect_shows = [&](const fs::path& path, std::string_view shown) {
+            EXPECT_EQ(files::generic_text(path), shown);
+            if (given_with_slashes) {
+                EXPECT_EQ(files::text(path), shown);
+            }
+        };
+        expect_shows(paths.folder, c.folder);
+        EXPECT_EQ(files::text(app::extension_of(input)), c.extension);
+        expect_shows(paths.xml, c.xml);
+        expect_shows(paths.print_workbook, c.print_workbook);
+        expect_shows(paths.print_template, c.print_template);
+    }
 }
 
 }  // namespace

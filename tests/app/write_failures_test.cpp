@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/headless.h"
-#include "app/paths.h"
+#include "files/files.h"
 #include "tests/support/child_process.h"
 #include "tests/support/example_workbook.h"
 #include "tests/support/folder_snapshot.h"
@@ -50,8 +50,7 @@ const char* name_of(Output output) {
 // what it prints on stdout comes last as "stdout|...".
 int convert(const fs::path& input, std::string& boxes) {
     fixture::RecordingSeams recorded;
-    const std::string arg = app::path_text(input);
-    const std::vector<std::string_view> args{arg};
+    const std::vector<fs::path> args{input};
     std::ostringstream out, err;
     const int status = app::convert_command(args, recorded.seams(), out, err);
     for (const std::string& box : recorded.boxes) boxes.append(box).push_back('\0');
@@ -143,7 +142,7 @@ void check(const Case& c) {
 
     EXPECT_EQ(result.exit_status, app::exit_failed) << result.output;
     const std::string box = last_box(result.output);
-    const std::string path = app::path_text(target);
+    const std::string path = files::generic_text(target);
     if (c.output == Output::report) {
         EXPECT_EQ(box.rfind("Foutenbestand niet bruikbaar|", 0), 0u) << box;
         EXPECT_NE(box.find(path), std::string::npos) << box;

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/headless.h"
-#include "app/paths.h"
 #include "examples/worked_example.h"
 #include "input/fiche_row.h"
 #include "templates/input_template.h"
@@ -136,8 +135,7 @@ protected:
         fs::remove(dir / "Fische28110_ERROR.txt");
         if (!templates::write_input_template(input, &fill)) return "template not written";
         fixture::RecordingSeams recorded;
-        const std::string arg = app::path_text(input);
-        const std::vector<std::string_view> args{arg};
+        const std::vector<fs::path> args{input};
         std::ostringstream out, err;
         if (app::convert_command(args, recorded.seams(), out, err) == app::exit_converted) return "";
         return err.str() + (fs::exists(dir / "Fische28110_ERROR.txt")

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/headless.h"
-#include "app/paths.h"
 #include "fields/catalogue.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
@@ -117,8 +116,7 @@ TEST_F(TemplatesTest, FilledTemplateConvertsWithTheShippedPrintTemplate) {
     EXPECT_EQ(*typed.at(4, 1), xlsx::CellValue(std::string("85010112345")));
 
     fixture::RecordingSeams recorded;
-    const std::string arg = app::path_text(input);
-    const std::vector<std::string_view> args{arg};
+    const std::vector<fs::path> args{input};
     std::ostringstream out, err;
     ASSERT_EQ(app::convert_command(args, recorded.seams(), out, err), app::exit_converted)
         << err.str() << fixture::read_file(dir / "Fische28110_ERROR.txt");

@@ -22,6 +22,7 @@
 #include "app/choice.h"
 #include "app/run.h"
 #include "fiche_version.h"
+#include "files/files.h"
 #include "settings/debug_log.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
@@ -51,8 +52,8 @@ struct Recorder {
 
 // The window program's own wiring: the chosen file goes into the run state and is vetted.
 ui::VetChoice vetting(app::RunState& state, const app::Seams& seams) {
-    return [&state, seams](const std::string& filename) {
-        state.filename = filename;
+    return [&state, seams](const fs::path& chosen) {
+        state.filename = chosen;
         return app::check_choice(state, seams);
     };
 }
@@ -248,7 +249,7 @@ TEST_F(Choosing, OpenButtonVetsTheChoice) {
 
         EXPECT_EQ(dialogs, 1);
         EXPECT_EQ(dialog_parent, &window) << "the dialog is modal over the start window";
-        EXPECT_EQ(state.filename, answer.toStdString());
+        EXPECT_EQ(state.filename, files::from_text(answer.toStdString()));
         EXPECT_EQ(window.outcome(), c.outcome);
         EXPECT_EQ(window.isVisible(), c.outcome == ui::WindowOutcome::open);
         if (*c.box_title) {
@@ -290,7 +291,7 @@ TEST_F(Choosing, RefusedChoiceCanBeFollowedByAnother) {
     EXPECT_EQ(recorder.boxes[0].first, "Verkeerd bestand");
     EXPECT_EQ(recorder.boxes[1].first, "Lege bestandsnaam");
     EXPECT_EQ(window.outcome(), ui::WindowOutcome::accepted);
-    EXPECT_EQ(state.filename, (base + "/lonen.xlsx").toStdString());
+    EXPECT_EQ(state.filename, files::from_text((base + "/lonen.xlsx").toStdString()));
 }
 
 TEST_F(Choosing, SettingsFileIsReadAndABadOneKeepsTheWindowOpen) {

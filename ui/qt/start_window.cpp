@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/files.h"
 #include "ui/qt/images.h"
 #include "ui/start_texts.h"
 
@@ -97,7 +98,7 @@ StartWindow::StartWindow(VetChoice vet, ChooseFile choose_file)
 }
 
 void StartWindow::callback() {
-    switch (vet_(QDir::fromNativeSeparators(choose_file_(this)).toStdString())) {
+    switch (vet_(files::from_text(QDir::fromNativeSeparators(choose_file_(this)).toStdString()))) {
         case Choice::accepted: quit(); break;
         case Choice::refused: break;  // a box said why; the user may choose again
         case Choice::leave: verlaat(); break;

@@ -5,12 +5,14 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <memory>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "files/files.h"
 #include "files/platform.h"
 #include "ui/start_texts.h"
 #include "ui/win32/resources.h"
@@ -62,7 +64,7 @@ int system_dpi() {
 
 // The open-file dialog of the choice, modal over `parent`: one existing file, "/" between
 // folders in the answer, empty when cancelled.
-std::string choose_input_file(HWND parent) {
+std::filesystem::path choose_input_file(HWND parent) {
     std::wstring filters;
     for (const start::FileFilter& filter : start::dialog_filters) {
         filters += files::wide_text(filter.name) + L'\0';
@@ -84,9 +86,7 @@ std::string choose_input_file(HWND parent) {
     // The working folder stays put: the run makes the input folder the working folder itself.
     dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!GetOpenFileNameW(&dialog)) return {};
-    std::wstring chosen(file.data());
-    std::replace(chosen.begin(), chosen.end(), L'\\', L'/');
-    return files::utf8_text(chosen);
+    return files::generic_path(std::filesystem::path(file.data()));
 }
 
 // What the start window needs while it is shown.
@@ -110,7 +110,7 @@ void end(StartWindow& start, WindowOutcome outcome) {
 void verlaat(StartWindow& start) { end(start, WindowOutcome::left); }
 
 void callback(StartWindow& start) {
-    const std::string chosen = choose_input_file(start.window);
+    const std::filesystem::path chosen = choose_input_file(start.window);
     // The boxes of the vetting are modal over the hidden owner; the start window takes no
     // clicks meanwhile, as under the file dialog.
     EnableWindow(start.window, FALSE);
