@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "templates/input_fields.h"
+#include "tests/support/check_digits.h"
 #include "tests/support/zip_fixture.h"
 
 namespace {
@@ -56,14 +57,8 @@ TEST(Guide, FicheSheetTableFollowsTheCatalogue) {
     EXPECT_EQ(joined(rows), joined(expected)) << "the table of the fiche sheet in " << guide_path;
 }
 
-// The administration refuses a national number or an enterprise number whose last two
-// digits are not 97 minus the rest modulo 97 (for a national number of someone born from
-// 2000 on, with a 2 before the first nine digits).
 bool check_digits_pass(const std::string& digits) {
-    const long long check = std::stoll(digits.substr(digits.size() - 2));
-    if (digits.size() == 10) return check == 97 - std::stoll(digits.substr(0, 8)) % 97;
-    const long long first_nine = std::stoll(digits.substr(0, 9));
-    return check == 97 - first_nine % 97 || check == 97 - (2000000000LL + first_nine) % 97;
+    return digits.size() == 10 ? fixture::enterprise_number_passes(digits) : fixture::national_number_passes(digits);
 }
 
 TEST(Examples, NationalAndEnterpriseNumbersInTheHintsAndTheGuidePassTheCheckDigits) {
