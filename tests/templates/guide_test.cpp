@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +56,28 @@ TEST(Guide, FicheSheetTableFollowsTheCatalogue) {
                            columns[i].sheet->required + " |");
     const auto rows = table_rows(fixture::read_file(guide_path), "| Kolom | Inhoud | Verplicht? |");
     EXPECT_EQ(joined(rows), joined(expected)) << "the table of the fiche sheet in " << guide_path;
+}
+
+// The guide's table of orange cells names exactly the cells the template colours, and its
+// picture of one lies beside it.
+TEST(Guide, OrangeCellsTableNamesEveryWarningOfTheTemplate) {
+    std::set<std::string> expected, named;
+    for (const templates::PreparedCell& cell : templates::general_cells())
+        if (!cell.warning.empty()) expected.insert("C" + std::to_string(cell.row));
+    const std::vector<templates::PreparedCell> columns = templates::fiche_columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (!columns[i].warning.empty()) expected.insert(std::string(1, static_cast<char>('A' + i)));
+    const std::string guide = fixture::read_file(guide_path);
+    const std::regex cell(R"(\b(C[0-9]+|[A-Y])\b)");
+    for (const std::string& row : table_rows(guide, "| Cel of kolom | Oranje als | Wat u doet |")) {
+        const std::string first = row.substr(2, row.find(" |", 2) - 2);
+        for (auto it = std::sregex_iterator(first.begin(), first.end(), cell); it != std::sregex_iterator(); ++it)
+            named.insert(it->str());
+    }
+    EXPECT_EQ(named, expected) << "the table of orange cells in " << guide_path;
+    const std::string picture = "sjabloon-rijksregisternummer.png";
+    EXPECT_NE(guide.find("](" + picture + ")"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(std::string(FICHE_SOURCE_DIR) + "/docs/" + picture));
 }
 
 bool check_digits_pass(const std::string& digits) {
