@@ -190,9 +190,7 @@ def main():
 
         # Saved again by Calc, the template keeps every warning as it was.
         saved = os.path.join(work, "opgeslagen.xlsx")
-        doc = office.open(template)
-        office.save_xlsx(doc, saved)
-        doc.close(True)
+        office.save_as_xlsx(template, saved)
         doc = office.open(saved)
         after = all_warnings(doc)
         doc.close(True)

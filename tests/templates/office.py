@@ -90,6 +90,12 @@ class Office:
     def save_xlsx(self, doc, path):
         doc.storeToURL(uno.systemPathToFileUrl(path), props(FilterName="Calc MS Excel 2007 XML", Overwrite=True))
 
+    def save_as_xlsx(self, path, out):
+        """Opens the workbook, saves it as `out` in Calc's .xlsx and closes it."""
+        doc = self.open(path)
+        self.save_xlsx(doc, out)
+        doc.close(True)
+
     def stop(self):
         """Ends LibreOffice; a second call does nothing."""
         if self.process is None:
