@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "input/read_error.h"
 #include "xlsx/messages.h"
 
 namespace app::messages {
@@ -64,8 +65,12 @@ inline std::string unexpected_text(std::string_view what) {
 // A workbook that cannot be read, or a print workbook that cannot be made, in the words
 // the clerk knows the files by.
 inline std::string error_text(const xlsx::Error& error) {
-    return xlsx::message::to_dutch(
-        error, {.template_file = "afdruksjabloon", .appended_file = "GEN_PRINT bestand", .copied_rows = "fiches"});
+    return xlsx::message::to_dutch(error, {.template_file = "afdruksjabloon", .appended_file = "GEN_PRINT bestand"});
+}
+
+// Fiche rows that cannot be read: the sheet, or the copy the run keeps of its rows.
+inline std::string error_text(const input::ReadError& error) {
+    return error.copy ? input::to_dutch(error.copy, "fiches") : error_text(error.sheet);
 }
 
 }  // namespace app::messages

@@ -48,10 +48,10 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const i
         output::general_texts(general, texts);
         validation::check_general_lengths(report, general, texts);
     }
-    if (report.write_failed) return fail(seams, messages::report_title, report.write_error);
+    if (report.error) return fail(seams, messages::report_title, validation::to_dutch(report.error));
     seams.info_box(messages::validation_title, messages::validation_text);
 
-    xlsx::Error error;
+    input::ReadError error;
     auto rows = input::FicheRows::open(workbook, error, fiche_copy);
     if (!rows) return fail(seams, messages::unreadable_input_title, messages::error_text(error));
     input::FicheRow row;
@@ -82,7 +82,7 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const i
         const std::uint32_t first = last_row - empty_rows + 1;
         if (empty_rows <= validation::longest_listed_empty_run) {
             input::FicheRow empty;
-            for (std::uint32_t i = 0; i < empty_rows && !report.write_failed; ++i) {
+            for (std::uint32_t i = 0; i < empty_rows && !report.error; ++i) {
                 empty.rijnr = first + i;
                 check_row(empty, count - empty_rows + 1 + i);
             }
@@ -91,23 +91,23 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const i
         }
         empty_rows = 0;
     };
-    while (!report.write_failed && rows->next(row)) {
+    while (!report.error && rows->next(row)) {
         if (input::is_empty_row(row)) {
             ++empty_rows;
         } else {
             end_empty_run();
-            if (!report.write_failed) check_row(row, count + 1);
+            if (!report.error) check_row(row, count + 1);
         }
         ++count;
         last_row = row.rijnr;
     }
-    if (!report.write_failed) end_empty_run();
+    if (!report.error) end_empty_run();
     validation::check_fiche_count(report, count);
     if (report.lines == 0 && totals_fit) {
         output::total_texts(totals, texts);
         validation::check_total_lengths(report, texts, input::first_data_row, last_row);
     }
-    if (report.write_failed) return fail(seams, messages::report_title, report.write_error);
+    if (report.error) return fail(seams, messages::report_title, validation::to_dutch(report.error));
     if (rows->error()) return fail(seams, messages::unreadable_input_title, messages::error_text(rows->error()));
     return std::nullopt;
 }
@@ -122,7 +122,7 @@ std::optional<RunOutcome> build_outputs(const xlsx::Workbook& workbook, const in
     text.reserve(xml_flush_size + (1 << 14));
     output::open_document(text, general);
 
-    xlsx::Error error;
+    input::ReadError error;
     auto rows = input::FicheRows::open(workbook, error, fiche_copy);
     if (!rows) return fail(seams, messages::unreadable_input_title, messages::error_text(error));
 
@@ -191,12 +191,13 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
 
     validation::ErrorReport report;
     report.path = utf8_path(paths.report);
-    report.Fout = &state.Fout;
-    std::string report_error;
+    validation::ReportError report_error;
     if (!validation::remove_stale_report(report.path, report_error))
-        return fail(seams, messages::report_title, report_error);
+        return fail(seams, messages::report_title, validation::to_dutch(report_error));
 
-    if (auto stop = check_workbook(*workbook, copy, general, report, seams)) return *stop;
+    const auto stop = check_workbook(*workbook, copy, general, report, seams);
+    if (validation::found_errors(report)) state.Fout = true;
+    if (stop) return *stop;
     if (state.Fout) {
         seams.error_box(messages::errors_title, messages::errors_text);
         seams.pause(2);

@@ -80,7 +80,8 @@ void walk_input_layer(const xlsx::Workbook& workbook) {
     input::GeneralData general;
     if (!input::read_general_data(workbook, general, error))
         require(static_cast<bool>(error), "unread general data says why");
-    std::optional<input::FicheRows> rows = input::FicheRows::open(workbook, error);
+    input::ReadError rows_error;
+    std::optional<input::FicheRows> rows = input::FicheRows::open(workbook, rows_error);
     if (!rows) return;
     input::FicheRow row;
     std::uint32_t expected = input::first_data_row;

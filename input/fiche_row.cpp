@@ -19,8 +19,16 @@ struct FicheRowsState {
     bool has_ahead = false;
     bool at_end = false;
     std::uint32_t next_number = first_data_row;
-    xlsx::Error error;
+    ReadError error;
 };
+
+namespace {
+
+// Which of the two sources failed.
+ReadError read_error(const xlsx::Error& sheet) { return ReadError{.sheet = sheet}; }
+ReadError read_error(const CopyError& copy) { return ReadError{.copy = copy}; }
+
+}  // namespace
 
 bool is_empty_row(const FicheRow& row) {
     return std::all_of(row.values.begin(), row.values.end(),
@@ -32,14 +40,14 @@ FicheRows::FicheRows(FicheRows&&) noexcept = default;
 FicheRows& FicheRows::operator=(FicheRows&&) noexcept = default;
 FicheRows::~FicheRows() = default;
 
-std::optional<FicheRows> FicheRows::open(const xlsx::Workbook& workbook, xlsx::Error& error,
+std::optional<FicheRows> FicheRows::open(const xlsx::Workbook& workbook, ReadError& error,
                                          const SheetCopy* copy) {
     if (copy != nullptr) {
-        std::optional<SheetCopyReader> reader = SheetCopyReader::open(*copy, error);
+        std::optional<SheetCopyReader> reader = SheetCopyReader::open(*copy, error.copy);
         if (!reader) return std::nullopt;
         return FicheRows(std::make_unique<FicheRowsState>(std::move(*reader)));
     }
-    std::optional<xlsx::SheetStream> stream = workbook.stream_sheet(fiche_sheet_index, error);
+    std::optional<xlsx::SheetStream> stream = workbook.stream_sheet(fiche_sheet_index, error.sheet);
     if (!stream) return std::nullopt;
     return FicheRows(std::make_unique<FicheRowsState>(std::move(*stream)));
 }
@@ -52,7 +60,7 @@ bool FicheRows::next(FicheRow& row) {
         const bool got = std::visit([&s](auto& source) { return source.next(s.ahead); }, s.source);
         if (!got) {
             s.at_end = true;
-            s.error = std::visit([](const auto& source) { return source.error(); }, s.source);
+            s.error = std::visit([](const auto& source) { return read_error(source.error()); }, s.source);
         } else if (s.ahead.number >= s.next_number) {
             s.has_ahead = true;
         }
@@ -77,8 +85,8 @@ bool FicheRows::next(FicheRow& row) {
     return true;
 }
 
-const xlsx::Error& FicheRows::error() const {
-    static const xlsx::Error none;
+const ReadError& FicheRows::error() const {
+    static const ReadError none;
     return state_ ? state_->error : none;
 }
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "input/cell_value.h"
-#include "xlsx/error.h"
+#include "input/read_error.h"
 
 namespace xlsx {
 class Workbook;
@@ -68,7 +68,7 @@ class FicheRows {
 public:
     // Reads the rows from `copy` when there is one (a copy of the fiche sheet), else from
     // the sheet itself.
-    [[nodiscard]] static std::optional<FicheRows> open(const xlsx::Workbook& workbook, xlsx::Error& error,
+    [[nodiscard]] static std::optional<FicheRows> open(const xlsx::Workbook& workbook, ReadError& error,
                                                        const SheetCopy* copy = nullptr);
     FicheRows(FicheRows&&) noexcept;
     FicheRows& operator=(FicheRows&&) noexcept;
@@ -76,7 +76,7 @@ public:
 
     // Fills `row` with the next data row; false at the end or on an error (see error()).
     [[nodiscard]] bool next(FicheRow& row);
-    const xlsx::Error& error() const;
+    const ReadError& error() const;
 
 private:
     explicit FicheRows(std::unique_ptr<FicheRowsState>);

@@ -127,10 +127,10 @@ SheetCopy::~SheetCopy() {
     if (!path_.empty()) files::remove(path_);
 }
 
-std::optional<SheetCopyReader> SheetCopyReader::open(const SheetCopy& copy, xlsx::Error& error) {
+std::optional<SheetCopyReader> SheetCopyReader::open(const SheetCopy& copy, CopyError& error) {
     files::File file = files::open(copy.path(), "rb");
     if (!file) {
-        error = xlsx::Error{.kind = xlsx::ErrorKind::copy_unreadable, .file = copy.path()};
+        error = CopyError{.fault = CopyFault::unreadable, .file = copy.path()};
         return std::nullopt;
     }
     return SheetCopyReader(file.release());
@@ -148,13 +148,13 @@ bool SheetCopyReader::fill(std::size_t wanted) {
 
 bool SheetCopyReader::next(xlsx::Row& row) {
     if (!fill(sizeof(std::uint32_t))) {
-        if (end_ != begin_ || std::ferror(file_.get())) error_ = xlsx::Error{.kind = xlsx::ErrorKind::copy_incomplete};
+        if (end_ != begin_ || std::ferror(file_.get())) error_ = CopyError{.fault = CopyFault::incomplete};
         return false;
     }
     std::uint32_t size;
     std::memcpy(&size, buffer_.data() + begin_, sizeof size);
     if (!fill(sizeof size + size)) {
-        error_ = xlsx::Error{.kind = xlsx::ErrorKind::copy_incomplete};
+        error_ = CopyError{.fault = CopyFault::incomplete};
         return false;
     }
     const char* at = buffer_.data() + begin_ + sizeof size;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "files/files.h"
+#include "input/read_error.h"
 #include "xlsx/workbook.h"
 
 namespace input {
@@ -49,12 +50,12 @@ struct ReadThrough {
 // Reads a copy's rows back in order, as the sheet stream would give them.
 class SheetCopyReader {
 public:
-    [[nodiscard]] static std::optional<SheetCopyReader> open(const SheetCopy& copy, xlsx::Error& error);
+    [[nodiscard]] static std::optional<SheetCopyReader> open(const SheetCopy& copy, CopyError& error);
 
     // Fills `row` (its buffers reused) with the next row; false at the end or when the
     // file cannot be read (then error() says so).
     [[nodiscard]] bool next(xlsx::Row& row);
-    const xlsx::Error& error() const { return error_; }
+    const CopyError& error() const { return error_; }
 
 private:
     explicit SheetCopyReader(std::FILE* file) : file_(file), buffer_(256 * 1024) {}
@@ -64,7 +65,7 @@ private:
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
-    xlsx::Error error_;
+    CopyError error_;
 };
 
 }  // namespace input

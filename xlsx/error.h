@@ -34,9 +34,6 @@ enum class ErrorKind {
     temporary_not_created,  // `file`: the folder
     temporary_not_written,
     save_failed,
-    // The temporary copy of a sheet's rows (`file`).
-    copy_unreadable,
-    copy_incomplete,
 };
 
 // What is wrong inside a damaged part, sheet or template.

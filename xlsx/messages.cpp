@@ -139,9 +139,6 @@ std::string to_dutch(const Error& e, const Words& words) {
         case ErrorKind::temporary_not_created: return "Kan geen tijdelijk bestand aanmaken in " + files::text(e.file);
         case ErrorKind::temporary_not_written: return "Kan niet schrijven in het tijdelijke bestand " + files::text(e.file);
         case ErrorKind::save_failed: return "Kan het " + appended_file + " niet opslaan: " + files::text(e.file);
-        case ErrorKind::copy_unreadable: return "Kan het tijdelijke bestand " + files::text(e.file) + " niet lezen.";
-        case ErrorKind::copy_incomplete:
-            return "Het tijdelijke bestand met de " + std::string(words.copied_rows) + " is onvolledig.";
     }
     return {};
 }

@@ -10,12 +10,11 @@
 
 namespace xlsx::message {
 
-// The caller's own words for the files that appending rows and copying a sheet's rows
-// work on; without them the sentences speak of these files in general terms.
+// The caller's own words for the files that appending rows works on; without them the
+// sentences speak of these files in general terms.
 struct Words {
     std::string_view template_file = "sjabloon";  // the workbook the rows are appended to
     std::string_view appended_file = "werkboek";  // the workbook written with the rows
-    std::string_view copied_rows = "rijen";       // what the temporary copy of a sheet holds
 };
 
 std::string to_dutch(const Error& error, const Words& words = {});

@@ -9,9 +9,11 @@
 #   settings    the settings file and the debug log: includes only itself and files
 #   input       reads cells through xlsx; writes debug lines through settings
 #   fields      the catalogue of the fields, data only: input types and nothing else
-#   validation  input types and the catalogue (and the debug log): never output
+#   validation  input types and the catalogue (and the debug log): never output, never xlsx
 #   output      input types and the catalogue (and the debug log): never validation, never xlsx
 #   app         the run: may reach every library below it
+#   templates   the generators of the shipped workbooks: the catalogue, output's print-line
+#               table and xlsx
 #   ui          the window: includes only itself and the platform layer files (app hands
 #               it what it needs); Qt lives here and nowhere else
 #
@@ -30,9 +32,9 @@ set(never_xlsx       input fields validation output settings app ui templates ex
 set(never_settings   xlsx input fields validation output app ui templates examples tests fuzz bench)
 set(never_input      fields validation output app ui templates examples tests fuzz bench)
 set(never_fields     files xlsx settings validation output app ui templates examples tests fuzz bench)
-set(never_validation output app ui templates examples tests fuzz bench)
+set(never_validation output xlsx app ui templates examples tests fuzz bench)
 set(never_output     validation xlsx app ui templates examples tests fuzz bench)
-set(never_templates  app ui validation tests fuzz bench)
+set(never_templates  input settings validation app ui examples tests fuzz bench)
 set(never_ui         xlsx input fields validation output settings app templates examples tests fuzz bench)
 set(never_app        templates examples tests fuzz bench)
 set(layered_folders  files xlsx settings input fields validation output templates app ui)

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 
 namespace {
@@ -28,7 +29,8 @@ bool write_text(files::File& file, const std::string& text) {
 }
 
 TEST(Files, NewFilesGetFreshNamesAndReplaceTheTargetWhole) {
-    const fs::path folder = fixture::fresh_folder("files_new");
+    const fixture::TempFolder temp("files_new");
+    const fs::path& folder = temp.path();
     files::NewFile first = files::create_new(folder, "~a-", ".tmp", files::Mode::binary);
     files::NewFile second = files::create_new(folder, "~a-", ".tmp", files::Mode::binary);
     ASSERT_TRUE(first.file && second.file);
@@ -54,11 +56,11 @@ TEST(Files, NewFilesGetFreshNamesAndReplaceTheTargetWhole) {
 
     // No new file in a folder that is not there, and no endless retry.
     EXPECT_FALSE(files::create_new(folder / "weg", "~a-", ".tmp", files::Mode::binary).file);
-    fs::remove_all(folder);
 }
 
 TEST(Files, TextModeEndsLinesThePlatformsWay) {
-    const fs::path folder = fixture::fresh_folder("files_text");
+    const fixture::TempFolder temp("files_text");
+    const fs::path& folder = temp.path();
     files::NewFile file = files::create_new(folder, "t-", ".txt", files::Mode::text);
     ASSERT_TRUE(file.file);
     ASSERT_TRUE(write_text(file.file, "a\nb\n"));
@@ -67,7 +69,6 @@ TEST(Files, TextModeEndsLinesThePlatformsWay) {
 #else
     EXPECT_EQ(read_back(file.path), "a\nb\n");
 #endif
-    fs::remove_all(folder);
 }
 
 TEST(Files, NamesWithAccentsAndLongPathsWork) {
@@ -76,7 +77,8 @@ TEST(Files, NamesWithAccentsAndLongPathsWork) {
     EXPECT_EQ(files::generic_text(files::from_text("C:/map/" + name)), "C:/map/" + name);
 
     // Folders of 60 characters, deep enough to pass 300 characters in all.
-    const fs::path folder = fixture::fresh_folder("files_long");
+    const fixture::TempFolder temp("files_long");
+    const fs::path& folder = temp.path();
     fs::path deep = folder;
     while (files::text(deep).size() < 300) deep /= files::from_text("Lönen " + std::string(54, 'x'));
 #ifdef _WIN32
@@ -94,8 +96,6 @@ TEST(Files, NamesWithAccentsAndLongPathsWork) {
     EXPECT_FALSE(files::read_only(target));
     EXPECT_TRUE(files::remove(target));
     EXPECT_EQ(read_back(target), "<niet te openen>");
-    std::error_code ignored;  // the C++ library's remove_all cannot always walk long paths
-    fs::remove_all(folder, ignored);
 }
 
 }  // namespace

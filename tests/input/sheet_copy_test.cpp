@@ -1,8 +1,10 @@
 // The compact copy of the fiche sheet: the rows read back from it are the rows the sheet
 // gives, value for value; a damaged sheet gives its error and leaves no file; a folder
-// that takes no file gives no copy, and the rows then come from the sheet itself.
+// that takes no file gives no copy, and the rows then come from the sheet itself; a copy
+// that cannot be read back gives an error of its own.
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,13 +29,13 @@ std::vector<std::string> listing(const fs::path& folder) {
 
 std::vector<input::FicheRow> fiche_rows(const xlsx::Workbook& workbook, const input::SheetCopy* copy) {
     std::vector<input::FicheRow> rows;
-    xlsx::Error error;
+    input::ReadError error;
     auto reader = input::FicheRows::open(workbook, error, copy);
     EXPECT_TRUE(reader.has_value()) << error;
     if (!reader) return rows;
     input::FicheRow row;
     while (reader->next(row)) rows.push_back(row);
-    EXPECT_EQ(reader->error(), xlsx::Error{});
+    EXPECT_EQ(reader->error(), input::ReadError{});
     return rows;
 }
 
@@ -122,6 +124,45 @@ TEST_F(SheetCopyTest, FolderWithoutRoomGivesNoCopyButStillReadsTheSheet) {
         open(R"(<row r="4"><c r="A4"><v>1</v></c></row><row r="5"><c r="A5"><v>x</v></c></row>)", "beschadigd.xlsx");
     const input::ReadThrough read_damaged = make_copy(damaged, folder / "weg");
     EXPECT_EQ(read_damaged.error.damage, xlsx::Damage::bad_number) << read_damaged.error;
+}
+
+TEST_F(SheetCopyTest, CopyThatCannotBeReadBackGivesItsOwnError) {
+    const xlsx::Workbook workbook = open(every_kind);
+    enum class Harm { removed, last_row_cut, bytes_after_last_row };
+    struct Case {
+        const char* label;
+        Harm harm;
+        input::CopyFault fault;
+        bool names_file;
+    };
+    const Case cases[] = {
+        {"removed before it is read", Harm::removed, input::CopyFault::unreadable, true},
+        {"last row cut off", Harm::last_row_cut, input::CopyFault::incomplete, false},
+        // Too few bytes even for a row's byte count.
+        {"stray bytes after the last row", Harm::bytes_after_last_row, input::CopyFault::incomplete, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        input::ReadThrough read = make_copy(workbook, folder);
+        ASSERT_TRUE(read.copy.has_value()) << read.error;
+        const fs::path file = read.copy->path();
+        switch (c.harm) {
+            case Harm::removed: fs::remove(file); break;
+            case Harm::last_row_cut: fs::resize_file(file, fs::file_size(file) - 1); break;
+            case Harm::bytes_after_last_row: std::ofstream(file, std::ios::binary | std::ios::app) << "xy"; break;
+        }
+        const input::ReadError expected{.copy = {.fault = c.fault, .file = c.names_file ? file : fs::path()}};
+        input::ReadError error;
+        auto rows = input::FicheRows::open(workbook, error, &*read.copy);
+        if (rows) {
+            input::FicheRow row;
+            while (rows->next(row)) {
+            }
+            error = rows->error();
+        }
+        EXPECT_EQ(rows.has_value(), c.fault != input::CopyFault::unreadable);
+        EXPECT_EQ(error, expected);
+    }
 }
 
 }  // namespace

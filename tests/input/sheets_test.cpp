@@ -45,7 +45,7 @@ protected:
         std::vector<std::pair<std::uint32_t, std::vector<std::string>>> result;
         auto workbook = open(sheets);
         if (!workbook) return result;
-        xlsx::Error error;
+        input::ReadError error;
         auto rows = input::FicheRows::open(*workbook, error);
         EXPECT_TRUE(rows.has_value()) << error;
         if (!rows) return result;
@@ -55,7 +55,7 @@ protected:
             for (const CellValue& value : row.values) texts.push_back(input::value_text(value));
             result.emplace_back(row.rijnr, texts);
         }
-        EXPECT_EQ(rows->error(), xlsx::Error{});
+        EXPECT_EQ(rows->error(), input::ReadError{});
         return result;
     }
 
@@ -118,16 +118,18 @@ TEST_F(SheetsTest, WorkbookWithoutSheetsGivesAnError) {
     xlsx::Error error;
     EXPECT_FALSE(input::read_general_data(*workbook, data, error));
     EXPECT_EQ(error, (xlsx::Error{.kind = xlsx::ErrorKind::no_such_sheet, .sheet = 0}));
-    EXPECT_FALSE(input::FicheRows::open(*workbook, error).has_value());
-    EXPECT_EQ(error, (xlsx::Error{.kind = xlsx::ErrorKind::no_such_sheet, .sheet = input::fiche_sheet_index}));
+    input::ReadError rows_error;
+    EXPECT_FALSE(input::FicheRows::open(*workbook, rows_error).has_value());
+    EXPECT_EQ(rows_error.sheet, (xlsx::Error{.kind = xlsx::ErrorKind::no_such_sheet, .sheet = input::fiche_sheet_index}));
+    EXPECT_FALSE(rows_error.copy);
 }
 
 TEST_F(SheetsTest, OneSheetHasNoFicheRows) {
     auto workbook = open({row(4, text_cell("A4", "x"))});
     ASSERT_TRUE(workbook);
-    xlsx::Error error;
+    input::ReadError error;
     EXPECT_FALSE(input::FicheRows::open(*workbook, error).has_value());
-    EXPECT_EQ(error, (xlsx::Error{.kind = xlsx::ErrorKind::no_such_sheet, .sheet = input::fiche_sheet_index}));
+    EXPECT_EQ(error.sheet, (xlsx::Error{.kind = xlsx::ErrorKind::no_such_sheet, .sheet = input::fiche_sheet_index}));
 }
 
 TEST_F(SheetsTest, FicheRowsRunFromRowFourToTheLastRowWithGapsAsEmptyRows) {

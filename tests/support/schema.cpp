@@ -11,6 +11,7 @@
 #endif
 
 namespace fixture {
+#ifndef _WIN32
 namespace {
 
 // The text between single quotes for the shell.
@@ -29,6 +30,7 @@ std::string utf8_text(const std::filesystem::path& path) {
 }
 
 }  // namespace
+#endif
 
 std::filesystem::path belcotax_schema() { return FICHE_SCHEMA; }
 

@@ -14,6 +14,16 @@ void PrintTo(const Error& error, std::ostream* out) { *out << error; }
 
 }  // namespace xlsx
 
+namespace input {
+
+std::ostream& operator<<(std::ostream& out, const ReadError& error) {
+    return error.copy ? out << to_dutch(error.copy, "rijen") : out << error.sheet;
+}
+
+void PrintTo(const ReadError& error, std::ostream* out) { *out << error; }
+
+}  // namespace input
+
 namespace fixture {
 
 SheetEnd stream_rows(const std::filesystem::path& path, std::size_t index,

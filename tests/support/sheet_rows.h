@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 
+#include "input/read_error.h"
 #include "xlsx/workbook.h"
 
 namespace xlsx {
@@ -13,6 +14,11 @@ namespace xlsx {
 std::ostream& operator<<(std::ostream& out, const Error& error);
 void PrintTo(const Error& error, std::ostream* out);
 }  // namespace xlsx
+
+namespace input {
+std::ostream& operator<<(std::ostream& out, const ReadError& error);
+void PrintTo(const ReadError& error, std::ostream* out);
+}  // namespace input
 
 namespace fixture {
 

@@ -100,11 +100,12 @@ TEST_F(TemplatesTest, EmptyInputTemplateLabelsTheCellsTheToolReadsAndHoldsNoFich
     for (std::size_t i = 0; i < input::maxcols; ++i)
         EXPECT_EQ(text_at(fiches, 2, static_cast<std::uint32_t>(i + 1)), fields::schema_28110[i].field_id) << "column " << i;
     EXPECT_EQ(fiches.last_row(), 3u);
-    auto rows = input::FicheRows::open(*workbook, error);
-    ASSERT_TRUE(rows) << error;
+    input::ReadError rows_error;
+    auto rows = input::FicheRows::open(*workbook, rows_error);
+    ASSERT_TRUE(rows) << rows_error;
     input::FicheRow row;
     EXPECT_FALSE(rows->next(row)) << "row " << row.rijnr;
-    EXPECT_EQ(rows->error(), xlsx::Error{});
+    EXPECT_EQ(rows->error(), input::ReadError{});
 }
 
 TEST_F(TemplatesTest, FilledTemplateConvertsWithTheShippedPrintTemplate) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 #include "tests/ui/modal.h"
 
@@ -72,7 +73,8 @@ TEST(QtSeams, TodayIsTheLocalDate) {
 }
 
 TEST(FileDialog, AsksForOneXlsxFileFromTheRoot) {
-    const auto folder = fixture::fresh_folder("file_dialog");
+    const fixture::TempFolder temp("file_dialog");
+    const auto& folder = temp.path();
     fixture::write_file(folder / "lonen.xlsx", "x");
     const QString chosen = QString::fromStdString((folder / "lonen.xlsx").generic_string());
     QWidget parent;
@@ -121,7 +123,6 @@ TEST(FileDialog, AsksForOneXlsxFileFromTheRoot) {
         if (dialog->isVisible()) dialog->reject();  // never leave the test waiting
     });
     EXPECT_EQ(ui::choose_input_file(&parent), chosen);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "app/run.h"
 #include "fiche_version.h"
 #include "settings/debug_log.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 #include "ui/images.h"
 #include "ui/qt/images.h"
@@ -201,14 +202,11 @@ class Choosing : public testing::Test {
 protected:
     void SetUp() override {
         settings::close_debug_log();
-        folder = fixture::fresh_folder("start_window");
         base = QString::fromStdString(folder.generic_string());
     }
-    void TearDown() override {
-        settings::close_debug_log();
-        fs::remove_all(folder);
-    }
-    fs::path folder;
+    void TearDown() override { settings::close_debug_log(); }
+    const fixture::TempFolder temp{"start_window"};
+    const fs::path& folder = temp.path();
     QString base;
 };
 

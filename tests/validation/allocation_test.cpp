@@ -50,20 +50,18 @@ input::FicheRow passing_row() {
 
 TEST(Allocation, PassingRowAllocatesNothing) {
     settings::close_debug_log();
-    bool Fout = false;
     validation::ErrorReport report;
     report.path = "geen_rapport.txt";
-    report.Fout = &Fout;
     const input::FicheRow row = passing_row();
     validation::check_fiche_row(report, row);  // compiles the patterns once
-    ASSERT_FALSE(Fout);
+    ASSERT_FALSE(validation::found_errors(report));
 
     allocations = 0;
     counting = true;
     validation::check_fiche_row(report, row);
     counting = false;
     EXPECT_EQ(allocations, 0);
-    EXPECT_FALSE(Fout);
+    EXPECT_FALSE(validation::found_errors(report));
 }
 
 }  // namespace

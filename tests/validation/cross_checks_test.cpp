@@ -141,10 +141,10 @@ TEST_P(CrossChecks, WriteTheirLineExactly) {
     c.check(report);
     if (c.line.empty()) {
         EXPECT_TRUE(lines().empty());
-        EXPECT_FALSE(Fout);
+        EXPECT_FALSE(validation::found_errors(report));
     } else {
         EXPECT_EQ(lines(), std::vector<std::string>{c.line});
-        EXPECT_TRUE(Fout);
+        EXPECT_TRUE(validation::found_errors(report));
     }
 }
 

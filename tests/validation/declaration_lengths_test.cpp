@@ -3,10 +3,10 @@
 #include "validation/declaration_lengths.h"
 
 #include <gtest/gtest.h>
+#include <re2/re2.h>
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,18 +26,22 @@ using namespace input;  // CellValue, FicheRow, GeneralData and the position con
 // Element name to the maxLength in the comment of its type, read from the schema file.
 std::map<std::string, std::size_t> schema_lengths(const std::string& schema) {
     std::map<std::string, std::size_t> type_length;
-    const std::regex simple_type(R"re(<xs:simpleType name="([^"]+)">([\s\S]*?)</xs:simpleType>)re");
-    const std::regex length(R"re(<!-- <xs:maxLength value="([0-9]+)"/> -->)re");
-    for (auto it = std::sregex_iterator(schema.begin(), schema.end(), simple_type); it != std::sregex_iterator(); ++it) {
-        std::smatch found;
-        const std::string body = (*it)[2];
-        if (std::regex_search(body, found, length)) type_length[(*it)[1]] = std::stoul(found[1]);
+    const RE2 simple_type(R"re((?s)<xs:simpleType name="([^"]+)">(.*?)</xs:simpleType>)re");
+    const RE2 length(R"re(<!-- <xs:maxLength value="([0-9]+)"/> -->)re");
+    re2::StringPiece rest(schema);
+    std::string type;
+    re2::StringPiece body;
+    while (RE2::FindAndConsume(&rest, simple_type, &type, &body)) {
+        std::size_t max_length = 0;
+        if (RE2::PartialMatch(body, length, &max_length)) type_length[type] = max_length;
     }
     std::map<std::string, std::size_t> element_length;
-    const std::regex element(R"re(<xs:element name="([^"]+)" type="([^"]+)")re");
-    for (auto it = std::sregex_iterator(schema.begin(), schema.end(), element); it != std::sregex_iterator(); ++it) {
-        const auto type = type_length.find((*it)[2]);
-        if (type != type_length.end()) element_length[(*it)[1]] = type->second;
+    const RE2 element(R"re(<xs:element name="([^"]+)" type="([^"]+)")re");
+    rest = re2::StringPiece(schema);
+    std::string name;
+    while (RE2::FindAndConsume(&rest, element, &name, &type)) {
+        const auto found = type_length.find(type);
+        if (found != type_length.end()) element_length[name] = found->second;
     }
     return element_length;
 }
@@ -81,10 +85,9 @@ TEST(ElementLimits, AgreeWithTheSchemaForEveryElementWritten) {
     // Every text element of a declaration with all its optional elements has its limit.
     std::set<std::string> written;
     const std::string declaration = declaration_with_every_element();
-    const std::regex text_element(R"(<([a-z0-9_]+)>[^<]*</)");
-    for (auto it = std::sregex_iterator(declaration.begin(), declaration.end(), text_element);
-         it != std::sregex_iterator(); ++it)
-        written.insert((*it)[1]);
+    const RE2 text_element(R"(<([a-z0-9_]+)>[^<]*</)");
+    re2::StringPiece rest(declaration);
+    for (std::string name; RE2::FindAndConsume(&rest, text_element, &name);) written.insert(name);
     EXPECT_EQ(written, catalogue) << "every element the declaration writes, and only those, has its length";
 }
 
@@ -136,7 +139,7 @@ TEST_P(GeneralLengths, GiveOneLineForTheCell) {
     const std::vector<std::string> expected =
         GetParam().line.empty() ? std::vector<std::string>{} : std::vector<std::string>{GetParam().line};
     EXPECT_EQ(lines(), expected);
-    EXPECT_EQ(Fout, !expected.empty());
+    EXPECT_EQ(validation::found_errors(report), !expected.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(ValueShapes, GeneralLengths, ::testing::ValuesIn(general_cases),

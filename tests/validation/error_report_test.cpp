@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "files/files.h"
 #include "report_fixture.h"
 #include "tests/support/line_end.h"
 #include "validation/error_report.h"
@@ -14,8 +13,10 @@ namespace {
 
 using validation::append_error_line;
 using validation::remove_stale_report;
+using validation::ReportError;
+using validation::ReportFault;
 
-TEST_F(ReportTest, StaleReportIsRemovedOrRefusedNamingItsPath) {
+TEST_F(ReportTest, StaleReportIsRemovedOrRefusedWithItsPath) {
     enum class Before { report, nothing, folder };
     struct Case {
         const char* label;
@@ -33,24 +34,26 @@ TEST_F(ReportTest, StaleReportIsRemovedOrRefusedNamingItsPath) {
         std::filesystem::remove_all(report.path);
         if (c.before == Before::report) std::ofstream(report.path) << "oude fout\n";
         if (c.before == Before::folder) std::filesystem::create_directories(report.path / "inhoud");
-        std::string error;
+        ReportError error;
         EXPECT_EQ(remove_stale_report(report.path, error), c.removed);
         if (c.removed) {
             EXPECT_FALSE(std::filesystem::exists(report.path));
-            EXPECT_EQ(error, "");
+            EXPECT_EQ(error, ReportError{});
         } else {
-            EXPECT_NE(error.find(files::text(report.path)), std::string::npos) << error;
+            EXPECT_EQ(error, (ReportError{.fault = ReportFault::stale_report_kept, .path = report.path}));
             EXPECT_TRUE(std::filesystem::exists(report.path / "inhoud"));
         }
     }
 }
 
-TEST_F(ReportTest, LinesAreAppendedInOrderAndRaiseFout) {
+TEST_F(ReportTest, LinesAreAppendedInOrderAndCountAsErrors) {
+    EXPECT_FALSE(validation::found_errors(report));
     append_error_line(report, "Blad Algemeen: eerste");
-    EXPECT_TRUE(Fout);
+    EXPECT_TRUE(validation::found_errors(report));
     append_error_line(report, "Blad Fische28110: tweede");
     EXPECT_EQ(contents(), fixture::platform_lines("Blad Algemeen: eerste\nBlad Fische28110: tweede\n"));
-    EXPECT_FALSE(report.write_failed);
+    EXPECT_EQ(report.lines, 2u);
+    EXPECT_EQ(report.error, ReportError{});
 }
 
 TEST_F(ReportTest, LinesFollowAReportLeftBeforehand) {
@@ -59,7 +62,7 @@ TEST_F(ReportTest, LinesFollowAReportLeftBeforehand) {
     EXPECT_EQ(lines(), (std::vector<std::string>{"al aanwezig", "nieuw"}));
 }
 
-TEST_F(ReportTest, UnwritableReportLatchesWriteFailedNamingItsPath) {
+TEST_F(ReportTest, UnwritableReportLatchesItsErrorWithItsPath) {
     struct Case {
         const char* label;
         std::filesystem::path path;
@@ -71,20 +74,18 @@ TEST_F(ReportTest, UnwritableReportLatchesWriteFailedNamingItsPath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        Fout = false;
         report = validation::ErrorReport{};
         report.path = c.path;
-        report.Fout = &Fout;
         if (c.folder_in_its_place) std::filesystem::create_directories(c.path);
         append_error_line(report, "Blad Algemeen: fout");
-        EXPECT_TRUE(Fout);
-        EXPECT_TRUE(report.write_failed);
-        EXPECT_NE(report.write_error.find(files::text(c.path)), std::string::npos) << report.write_error;
-        // Later failures keep the flags and the first message.
-        const std::string first = report.write_error;
+        // The line is an error of the run all the same.
+        EXPECT_TRUE(validation::found_errors(report));
+        const ReportError unwritten{.fault = ReportFault::line_not_written, .path = c.path};
+        EXPECT_EQ(report.error, unwritten);
+        // Later lines are counted, not attempted, and keep the first error.
         append_error_line(report, "Blad Algemeen: nog een fout");
-        EXPECT_TRUE(report.write_failed);
-        EXPECT_EQ(report.write_error, first);
+        EXPECT_EQ(report.lines, 2u);
+        EXPECT_EQ(report.error, unwritten);
     }
 }
 

@@ -31,14 +31,14 @@ TEST_F(ReportTest, FieldLinesHaveTheirFixedForm) {
         R"(^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\\.[a-zA-Z0-9-.]+$']})",
         "Blad Algemeen: {'v0002_inkomstenjaar': ['waarde niet toegestaan (mogelijk: 2023)']}",
     }));
-    EXPECT_TRUE(Fout);
+    EXPECT_TRUE(validation::found_errors(report));
 }
 
 TEST_F(ReportTest, PassingFieldsWriteNothing) {
     Validate_28110(report, Coordinate{4, 1}, "f2013_naam", std::string("Peeters"));
     Validate_28110(report, Coordinate{4, 18}, "f10_2060_gewonebezoldiginge", 30000.5);
     Validate_Algemeen(report, "v0022_taalcode", std::string("1"));
-    EXPECT_FALSE(Fout);
+    EXPECT_FALSE(validation::found_errors(report));
     EXPECT_FALSE(std::filesystem::exists(report.path));
 }
 
@@ -85,7 +85,7 @@ input::GeneralData good_general_data() {
 
 TEST_F(ReportTest, GoodGeneralDataPasses) {
     validation::check_general_data(report, good_general_data());
-    EXPECT_FALSE(Fout);
+    EXPECT_FALSE(validation::found_errors(report));
     EXPECT_TRUE(lines().empty());
 }
 

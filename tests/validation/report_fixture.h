@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,11 +13,15 @@
 #include "tests/support/temp_folder.h"
 #include "validation/error_report.h"
 
+namespace validation {
+// Report errors in failure messages as the clerk would read them.
+inline void PrintTo(const ReportError& error, std::ostream* out) { *out << (error ? to_dutch(error) : "(no error)"); }
+}  // namespace validation
+
 class ReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         report.path = folder / validation::report_file_name;
-        report.Fout = &Fout;
     }
     // The report's bytes as written.
     std::string contents() const {
@@ -39,6 +44,5 @@ protected:
 
     const fixture::TempFolder temp{"validation"};
     const std::filesystem::path& folder = temp.path();
-    bool Fout = false;
     validation::ErrorReport report;
 };

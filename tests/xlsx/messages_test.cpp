@@ -13,10 +13,8 @@ using xlsx::Damage;
 using xlsx::Error;
 using xlsx::ErrorKind;
 
-// The words the program itself uses for the print template, the print workbook and the
-// copy of the fiche sheet.
-const xlsx::message::Words print_words{
-    .template_file = "printsjabloon", .appended_file = "printbestand", .copied_rows = "fiches"};
+// The words the program itself uses for the print template and the print workbook.
+const xlsx::message::Words print_words{.template_file = "printsjabloon", .appended_file = "printbestand"};
 
 const std::filesystem::path workbook = std::filesystem::path("map") / "werkmap.xlsx";
 
@@ -125,8 +123,6 @@ TEST(Messages, EachErrorReadsAsThisSentence) {
         {{.kind = ErrorKind::temporary_not_written, .file = "rijen.tmp"},
          "Kan niet schrijven in het tijdelijke bestand rijen.tmp"},
         {{.kind = ErrorKind::save_failed, .file = "uit.xlsx"}, "Kan het printbestand niet opslaan: uit.xlsx"},
-        {{.kind = ErrorKind::copy_unreadable, .file = "fiches.tmp"}, "Kan het tijdelijke bestand fiches.tmp niet lezen."},
-        {{.kind = ErrorKind::copy_incomplete}, "Het tijdelijke bestand met de fiches is onvolledig."},
     };
     for (const auto& c : cases) EXPECT_EQ(xlsx::message::to_dutch(c.error, print_words), c.sentence);
 }
@@ -135,8 +131,8 @@ TEST(Messages, EachErrorReadsAsThisSentence) {
 TEST(Messages, TheCallersWordsNameTheFiles) {
     EXPECT_EQ(xlsx::message::to_dutch({.kind = ErrorKind::save_failed, .file = "uit.xlsx"}),
               "Kan het werkboek niet opslaan: uit.xlsx");
-    EXPECT_EQ(xlsx::message::to_dutch({.kind = ErrorKind::copy_incomplete}),
-              "Het tijdelijke bestand met de rijen is onvolledig.");
+    EXPECT_EQ(xlsx::message::to_dutch({.kind = ErrorKind::template_out_of_memory}),
+              "Onvoldoende geheugen om het sjabloon te lezen.");
 }
 
 }  // namespace
