@@ -24,35 +24,28 @@ constexpr AllowedValue the_income_year[] = {double{income_year}};
 constexpr AllowedValue bestandtypes[] = {std::string_view{"BELCOTAX"}, std::string_view{"BELCOTST"}};
 constexpr AllowedValue zero_or_one[] = {0.0, 1.0};
 
-// The template's warnings (see Warning). A national or enterprise number is read as the
-// text of its cell ({}&""), so that one pasted as a number is judged by its digits too; the
-// ten SUBSTITUTEs leave nothing of a text of digits only. The number is cut into pieces
+// The template's warnings (see Warning). Each formula stays within the 255 characters that
+// Excel's conditional formatting takes. A national or enterprise number is judged only when
+// its cell holds as many digits as it should and nothing else, as text or as a number: it
+// must read as a number (-{}) and give back the same text when written with leading zeros. Its pieces are then
+// taken as text and reckoned with as numbers (both programs convert a text of digits), cut
 // before MOD, which in Excel refuses a quotient from 2^27 up.
+// The last two digits and the first nine modulo 97 make 97; for someone born from 2000 on,
+// the first nine are preceded by a "2".
 constexpr const char* national_number_check =
-    R"f(IF(AND(LEN({}&"")=11,SUBSTITUTE(SUBSTITUTE(SUBSTITUTE(SUBSTITUTE(SUBSTITUTE(SUBSTITUTE()f"
-    R"f(SUBSTITUTE(SUBSTITUTE(SUBSTITUTE(SUBSTITUTE({}&"","0",""),"1",""),"2",""),"3",""),"4",""),)f"
-    R"f("5",""),"6",""),"7",""),"8",""),"9","")=""),)f"
-    // The last two digits are 97 minus the first nine modulo 97; for someone born from 2000
-    // on, 97 minus "2" and the first nine modulo 97.
-    R"f(AND(VALUE(RIGHT({}&"",2))<>97-MOD(VALUE(LEFT({}&"",9)),97),)f"
-    R"f(VALUE(RIGHT({}&"",2))<>97-MOD(2000000000+VALUE(LEFT({}&"",9)),97)),FALSE))f";
+    R"f(IF(AND(LEN({}&"")=11,ISNUMBER(-{}),TEXT({},REPT("0",11))={}&""),)f"
+    R"f(AND(RIGHT({},2)+MOD(LEFT({},9),97)<>97,RIGHT({},2)+MOD(2000000000+LEFT({},9),97)<>97),FALSE))f";
+// It begins with 0 or 1, and its last two digits and the first eight modulo 97 make 97.
 constexpr const char* enterprise_number_check =
-    R"f(IF(AND(LEN({}&"")=10,SUBSTITUTE(SUBSTITUTE(SUBSTITUTE(SUBSTITUTE(SUBSTITUTE(SUBSTITUTE()f"
-    R"f(SUBSTITUTE(SUBSTITUTE(SUBSTITUTE(SUBSTITUTE({}&"","0",""),"1",""),"2",""),"3",""),"4",""),)f"
-    R"f("5",""),"6",""),"7",""),"8",""),"9","")=""),)f"
-    // It begins with 0 or 1, and its last two digits are 97 minus the first eight modulo 97.
-    R"f(OR(VALUE(LEFT({}&"",1))>1,VALUE(RIGHT({}&"",2))<>97-MOD(VALUE(LEFT({}&"",8)),97)),FALSE))f";
+    R"f(IF(AND(LEN({}&"")=10,ISNUMBER(-{}),TEXT({},REPT("0",10))={}&""),)f"
+    R"f(OR(LEFT({},1)>"1",RIGHT({},2)+MOD(LEFT({},8),97)<>97),FALSE))f";
 // The birth date against the national number's first six digits, YYMMDD: 00 is unknown and
-// agrees with anything; a month raised by 20 or 40 (a number from outside the national
-// register) is the same month.
+// agrees with anything (a part p agrees with the date's d when p*(p-d) is 0); a month
+// raised by 20 or 40 (a number from outside the national register) is the same month.
 constexpr const char* birth_date_check =
-    R"f(IF(AND(ISNUMBER({}),LEN({A}&"")=11,SUBSTITUTE(SUBSTITUTE(SUBSTITUTE(SUBSTITUTE(SUBSTITUTE()f"
-    R"f(SUBSTITUTE(SUBSTITUTE(SUBSTITUTE(SUBSTITUTE(SUBSTITUTE({A}&"","0",""),"1",""),"2",""),"3",""),)f"
-    R"f("4",""),"5",""),"6",""),"7",""),"8",""),"9","")=""),)f"
-    R"f(NOT(AND(OR(VALUE(LEFT({A}&"",2))=0,VALUE(LEFT({A}&"",2))=MOD(YEAR({}),100)),)f"
-    R"f(VALUE(MID({A}&"",3,2))<60,)f"
-    R"f(OR(MOD(VALUE(MID({A}&"",3,2)),20)=0,MOD(VALUE(MID({A}&"",3,2)),20)=MONTH({})),)f"
-    R"f(OR(VALUE(MID({A}&"",5,2))=0,VALUE(MID({A}&"",5,2))=DAY({})))),FALSE))f";
+    R"f(IF(AND(ISNUMBER({}),LEN({A}&"")=11,ISNUMBER(-{A}),TEXT({A},REPT("0",11))={A}&""),)f"
+    R"f(OR(LEFT({A},2)*(LEFT({A},2)-MOD(YEAR({}),100))<>0,MID({A},3,2)>"59",)f"
+    R"f(MOD(MID({A},3,2),20)*MOD(MID({A},3,2)-MONTH({}),20)<>0,MID({A},5,2)*(MID({A},5,2)-DAY({}))<>0),FALSE))f";
 // Both dates of a fiche row filled in, the entry after the leaving; a time of day does not count.
 constexpr const char* dates_in_order_check = R"f(IF(AND(ISNUMBER({L}),ISNUMBER({M})),INT({L})>INT({M}),FALSE))f";
 

@@ -54,6 +54,8 @@ struct PreparedCell {
 // The longest input message and title that Excel shows (and keeps in a workbook it saves).
 inline constexpr std::size_t max_message_length = 255;
 inline constexpr std::size_t max_title_length = 32;
+// The longest formula Excel's conditional formatting takes.
+inline constexpr std::size_t max_warning_formula_length = 255;
 
 // A warning's formula with its cell references written out: "{}" becomes `own`, "{A}" to
 // "{Y}" that column's cell on `row`, each column fixed and the row left relative, so that a

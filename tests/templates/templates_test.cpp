@@ -165,7 +165,8 @@ std::string xml_escaped(const std::string& text) {
 }
 
 // The input messages fit Excel's entry checks, which refuse a longer one (and Calc keeps a
-// longer one only until Excel opens the file); the warnings' lines are part of them.
+// longer one only until Excel opens the file); the warnings' lines are part of them, and
+// their formulas fit Excel's conditional formatting.
 TEST(InputMessages, FitExcelsEntryCheckLimits) {
     std::size_t warned = 0;
     for (const auto& cells : {templates::general_cells(), templates::fiche_columns()}) {
@@ -175,6 +176,7 @@ TEST(InputMessages, FitExcelsEntryCheckLimits) {
             if (cell.warning.empty()) continue;
             ++warned;
             EXPECT_EQ(cell.message, cell.hint + "\n" + cell.sheet->warning.meaning);
+            EXPECT_LE(cell.warning.size(), templates::max_warning_formula_length) << cell.warning;
         }
     }
     EXPECT_EQ(warned, 6u);  // C14, C21; A, H, L, M
