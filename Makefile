@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test test-asan fuzz demo run bench package windows test-windows windows-package windows-screenshot ci clean
+.PHONY: all deps configure build test test-asan fuzz demo run bench package windows test-windows windows-package windows-screenshot template-screenshot ci clean
 
 all: build
 
@@ -66,6 +66,11 @@ windows-package: windows
 # The start window under Wine on a virtual display, for the guide: docs/startvenster-windows.png.
 windows-screenshot: windows
 	@bash scripts/screenshot-windows.sh $(WINDOWS_BUILD)
+
+# The template with a wrong national number coloured, in LibreOffice Calc headless, for the
+# guide: docs/sjabloon-rijksregisternummer.png.
+template-screenshot: deps
+	@bash scripts/screenshot-template.sh $(BUILD)
 
 demo: build
 	@bash scripts/demo.sh $(BUILD)

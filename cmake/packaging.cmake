@@ -10,6 +10,7 @@ endif()
 include(GNUInstallDirs)
 
 install(FILES ${CMAKE_SOURCE_DIR}/docs/handleiding.md ${CMAKE_SOURCE_DIR}/docs/startvenster.png
+              ${CMAKE_SOURCE_DIR}/docs/sjabloon-rijksregisternummer.png
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 if(FICHE_BUILD_GUI)

@@ -24,6 +24,34 @@ constexpr AllowedValue the_income_year[] = {double{income_year}};
 constexpr AllowedValue bestandtypes[] = {std::string_view{"BELCOTAX"}, std::string_view{"BELCOTST"}};
 constexpr AllowedValue zero_or_one[] = {0.0, 1.0};
 
+// The template's warnings (see Warning). Each formula stays within the 255 characters that
+// Excel's conditional formatting takes. A national or enterprise number is judged only when
+// its cell holds as many digits as it should and nothing else, as text or as a number: it
+// must read as a number (-{}) and give back the same text when written with leading zeros. Its pieces are then
+// taken as text and reckoned with as numbers (both programs convert a text of digits), cut
+// before MOD, which in Excel refuses a quotient from 2^27 up.
+// The last two digits and the first nine modulo 97 make 97; for someone born from 2000 on,
+// the first nine are preceded by a "2".
+constexpr const char* national_number_check =
+    R"f(IF(AND(LEN({}&"")=11,ISNUMBER(-{}),TEXT({},REPT("0",11))={}&""),)f"
+    R"f(AND(RIGHT({},2)+MOD(LEFT({},9),97)<>97,RIGHT({},2)+MOD(2000000000+LEFT({},9),97)<>97),FALSE))f";
+// It begins with 0 or 1, and its last two digits and the first eight modulo 97 make 97.
+constexpr const char* enterprise_number_check =
+    R"f(IF(AND(LEN({}&"")=10,ISNUMBER(-{}),TEXT({},REPT("0",10))={}&""),)f"
+    R"f(OR(LEFT({},1)>"1",RIGHT({},2)+MOD(LEFT({},8),97)<>97),FALSE))f";
+// The birth date against the national number's first six digits, YYMMDD: 00 is unknown and
+// agrees with anything (a part p agrees with the date's d when p*(p-d) is 0); a month
+// raised by 20 or 40 (a number from outside the national register) is the same month.
+constexpr const char* birth_date_check =
+    R"f(IF(AND(ISNUMBER({}),LEN({A}&"")=11,ISNUMBER(-{A}),TEXT({A},REPT("0",11))={A}&""),)f"
+    R"f(OR(LEFT({A},2)*(LEFT({A},2)-MOD(YEAR({}),100))<>0,MID({A},3,2)>"59",)f"
+    R"f(MOD(MID({A},3,2),20)*MOD(MID({A},3,2)-MONTH({}),20)<>0,MID({A},5,2)*(MID({A},5,2)-DAY({}))<>0),FALSE))f";
+// Both dates of a fiche row filled in, the entry after the leaving; a time of day does not count.
+constexpr const char* dates_in_order_check = R"f(IF(AND(ISNUMBER({L}),ISNUMBER({M})),INT({L})>INT({M}),FALSE))f";
+
+constexpr Warning national_number_warning = {
+    national_number_check, "Oranje: de controlecijfers kloppen niet; de administratie weigert dit nummer."};
+
 constexpr GeneralValue cell(input::CellValue GeneralData::*member) { return {.cell = member}; }
 constexpr GeneralValue fixed(const char* text) { return {.fixed = text}; }
 constexpr GeneralValue run_date() { return {.text = &GeneralData::v0011_aanmaakdatum}; }
@@ -86,14 +114,16 @@ const GeneralField algemeen_fields[] = {
     {el::v0024_nationaalnr.name, cell(&GeneralData::v0024_nationaalnr),
      {string, false, 10, 10, {}, digits, no_limit}, registratie_elements,
      {"Ondernemingsnummer", "{}, zonder punten of spaties, bv. 0412345614.", Format::text, 0,
-      "{}, bv. `0412345614`"}},
+      "{}, bv. `0412345614`", nullptr,
+      {enterprise_number_check,
+       "Oranje: begint niet met 0 of 1, of de controlecijfers kloppen niet; de administratie weigert het."}}},
     {el::v0025_typeenvoi.name, fixed(input::v0025_typeenvoi), {string, false, {}, {}, {}, {}, no_limit}},
     {el::v0028_landwoonplaats.name, fixed(input::v0028_landwoonplaats), {string, false, 1, 5, {}, {}, no_limit}},
     {el::v0030_nationaalnummer.name, cell(&GeneralData::v0030_nationaalnummer),
      {any, true, 11, 11, {}, digits, no_limit}, nationaalnummer_elements,
      {"Rijksregisternr. (facultatief)",
       "Mag leeg blijven. Anders {}, zonder punten of streepjes, bv. 85010112387.", Format::text, 0,
-      "mag leeg blijven; anders {}"}},
+      "mag leeg blijven; anders {}", nullptr, national_number_warning}},
     {el::a1007_division.name, cell(&GeneralData::a1007_division),
      {number, false, 1, 4, {}, digits, no_limit}, division_elements,
      {"Afdelingsnummer", "{}, bv. 1. Komt in elke fiche en op elke afdruklijn.", Format::whole, 0, "{}, bv. 1"}},
@@ -114,7 +144,7 @@ const std::array<FicheField, input::maxcols> schema_28110 = {{
     // index and column: element; rules: type nullable min max allowed regex limit; template and guide
     /*  0 A */ column(el::f2011_nationaalnr, {any, true, 11, 11, {}, digits, no_limit},
                       {"Rijksregisternummer", "{}, bv. 85010112387. Mag leeg als H en I of K ingevuld zijn.",
-                       Format::text, 16, "rijksregisternummer ({})", "zie hieronder"}),
+                       Format::text, 16, "rijksregisternummer ({})", "zie hieronder", national_number_warning}),
     /*  1 B */ column(el::f2013_naam, {string, false, 1, 41, {}, {}, no_limit},
                       {"Naam", "Verplicht. {}, bv. Peeters.", Format::text, 18, "naam ({})", "ja"}),
     /*  2 C */ column(el::f2114_voornamen, {string, false, 1, 15, {}, {}, no_limit},
@@ -132,7 +162,8 @@ const std::array<FicheField, input::maxcols> schema_28110 = {{
                        Format::whole, 10, "landcode: 150 of 0 voor België, anders de code van het land ({})", "ja"}),
     /*  7 H */ column(el::f2012_geboortedatum, {date, true, 10, 10, {}, date_text, no_limit},
                       {"Geboortedatum", "{}, bv. 01/01/1985. Mag leeg als A of K ingevuld is; anders samen met I invullen.",
-                       Format::date, 12, "geboortedatum ({})", "zie hieronder"}),
+                       Format::date, 12, "geboortedatum ({})", "zie hieronder",
+                       {birth_date_check, "Oranje: de geboortedatum past niet bij het rijksregisternummer in A."}}),
     /*  8 I */ column(el::f2105_birthplace, {string, true, 1, 27, {}, {}, no_limit},
                       {"Geboorteplaats", "{}, bv. Brugge.", Format::text, 14, "geboorteplaats ({})", "zie hieronder"}),
     /*  9 J */ column(el::f2112_buitenlandspostnummer, {string, true, 1, 12, {}, {}, no_limit},
@@ -146,10 +177,12 @@ const std::array<FicheField, input::maxcols> schema_28110 = {{
                        "alleen als de werknemer in het buitenland woont"}),
     /* 11 L */ column(el::f10_2055_datumvanindienstt, {date, true, 10, 10, {}, date_text, no_limit},
                       {"Datum in dienst", "Datum van indiensttreding: {}, bv. 01/03/2023. Mag leeg.", Format::date, 12,
-                       "datum in dienst ({})", "nee"}),
+                       "datum in dienst ({})", "nee",
+                       {dates_in_order_check, "Oranje: de datum in dienst valt na de datum uit dienst (M)."}}),
     /* 12 M */ column(el::f10_2056_datumvanvertrek, {date, true, 10, 10, {}, date_text, no_limit},
                       {"Datum uit dienst", "Datum van vertrek: {}, bv. 30/11/2023. Mag leeg.", Format::date, 12,
-                       "datum uit dienst ({})", "nee"}),
+                       "datum uit dienst ({})", "nee",
+                       {dates_in_order_check, "Oranje: de datum uit dienst valt vóór de datum in dienst (L)."}}),
     /* 13 N */ column(el::f10_2041_overheidspersoneel, {number, true, 1, 1, zero_or_one, {}, no_limit},
                       {"Overheidspersoneel", "Kies 0 of 1 (1 = overheidspersoneel). Mag leeg.", Format::whole, 10,
                        "overheidspersoneel: 0 of 1", "nee"}),

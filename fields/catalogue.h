@@ -36,6 +36,18 @@ enum class Format {
     date,     // "dd/mm/yyyy": a typed date becomes a date cell
 };
 
+// A mistake the administration refuses at upload, or flags, that the tool's own rules let
+// through: the template colours the cell while the clerk types, and the tool neither warns
+// nor refuses on it. `formula` is true for a cell to colour; it uses only functions that
+// Excel and LibreOffice Calc share, by the English names the workbook stores. In it "{}"
+// stands for the cell itself, "{A}" to "{Y}" for that column's cell on the same fiche row.
+// A value the formula cannot judge (empty, wrong length, not digits) is not coloured: the
+// entry checks and the tool speak about it.
+struct Warning {
+    const char* formula = nullptr;
+    const char* meaning = nullptr;  // the line the input message adds: what the colour means
+};
+
 // What the template and the guide say about one cell or column. In `hint` and `guide`, "{}"
 // stands for the bound of the template's entry check in words (made from the same numbers
 // as the check); a hint of a choice from a list names the choices itself.
@@ -47,6 +59,7 @@ struct SheetText {
     double width = 0;                // fiche sheet: the column's width
     const char* guide = nullptr;     // the guide's line: what goes in the cell or column
     const char* required = nullptr;  // fiche sheet: the guide's "Verplicht?"
+    Warning warning = {};            // the template colours the cell where it holds
 };
 
 // Where the value of a general field comes from: exactly one of the three is set.

@@ -63,12 +63,19 @@ std::string with_bound(const char* text, const EntryRule& entry, bool digits, bo
     return result.replace(at, 2, words);
 }
 
+// `own` is the cell's reference in a warning's formula; `data_row` the fiche row its other
+// cells lie on.
 PreparedCell prepare(int row, const fields::SheetText& sheet, const fields::RuleSet& rules,
-                     std::span<const fields::Element* const> elements) {
-    PreparedCell cell{row, &sheet, entry_rule(rules, elements, sheet.format), "", ""};
+                     std::span<const fields::Element* const> elements, const std::string& own, int data_row) {
+    PreparedCell cell{row, &sheet, entry_rule(rules, elements, sheet.format), "", "", "", ""};
     const bool digits = rules.regex && *rules.regex == "^[0-9]*";
     cell.hint = with_bound(sheet.hint, cell.entry, digits, true);
     cell.guide = with_bound(sheet.guide, cell.entry, digits, false);
+    cell.message = cell.hint;
+    if (sheet.warning.formula != nullptr) {
+        cell.message += std::string("\n") + sheet.warning.meaning;
+        cell.warning = warning_formula(sheet.warning.formula, own, data_row);
+    }
     return cell;
 }
 
@@ -129,6 +136,22 @@ std::string bound_words(const EntryRule& entry, bool digits) {
     return "";
 }
 
+std::string warning_formula(const char* formula, const std::string& own, int row) {
+    std::string text;
+    for (const char* p = formula; *p; ++p) {
+        if (p[0] == '{' && p[1] == '}') {
+            text += own;
+            ++p;
+        } else if (p[0] == '{' && p[1] >= 'A' && p[1] <= 'Y' && p[2] == '}') {
+            text += std::string("$") + p[1] + std::to_string(row);
+            p += 2;
+        } else {
+            text += *p;
+        }
+    }
+    return text;
+}
+
 std::vector<PreparedCell> general_cells() {
     std::vector<PreparedCell> cells;
     for (const fields::GeneralField& field : fields::schema_algemeen) {
@@ -136,7 +159,7 @@ std::vector<PreparedCell> general_cells() {
         int row = 0;
         for (const input::GeneralCell& cell : input::general_cells)
             if (cell.member == field.value.cell) row = cell.row;
-        cells.push_back(prepare(row, field.sheet, field.rules, field.elements));
+        cells.push_back(prepare(row, field.sheet, field.rules, field.elements, "$C$" + std::to_string(row), 0));
     }
     std::sort(cells.begin(), cells.end(), [](const PreparedCell& a, const PreparedCell& b) { return a.row < b.row; });
     return cells;
@@ -144,8 +167,12 @@ std::vector<PreparedCell> general_cells() {
 
 std::vector<PreparedCell> fiche_columns() {
     std::vector<PreparedCell> columns;
-    for (const fields::FicheField& field : fields::schema_28110)
-        columns.push_back(prepare(0, field.sheet, field.rules, {&field.element, 1}));
+    const int row = static_cast<int>(input::first_data_row);
+    for (std::size_t i = 0; i < fields::schema_28110.size(); ++i) {
+        const fields::FicheField& field = fields::schema_28110[i];
+        const std::string own = std::string("$") + static_cast<char>('A' + i) + std::to_string(row);
+        columns.push_back(prepare(0, field.sheet, field.rules, {&field.element, 1}, own, row));
+    }
     return columns;
 }
 

@@ -5,6 +5,7 @@
 // rule goes.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,9 +45,22 @@ struct PreparedCell {
     int row = 0;  // general sheet: the row of its cell in column C
     const fields::SheetText* sheet = nullptr;
     EntryRule entry;
-    std::string hint;   // the input message, the bound in words in place of "{}"
-    std::string guide;  // the guide's text, the same
+    std::string hint;     // the bound in words in place of "{}": row 3 or column D of the template
+    std::string guide;    // the guide's text, the same
+    std::string message;  // the input message: the hint, and the warning's meaning on a line of its own
+    std::string warning;  // the warning's formula for the cell or the column's first data row; empty: none
 };
+
+// The longest input message and title that Excel shows (and keeps in a workbook it saves).
+inline constexpr std::size_t max_message_length = 255;
+inline constexpr std::size_t max_title_length = 32;
+// The longest formula Excel's conditional formatting takes.
+inline constexpr std::size_t max_warning_formula_length = 255;
+
+// A warning's formula with its cell references written out: "{}" becomes `own`, "{A}" to
+// "{Y}" that column's cell on `row`, each column fixed and the row left relative, so that a
+// formula over a column's data rows reads each row's own cells.
+std::string warning_formula(const char* formula, const std::string& own, int row);
 
 // The thirteen cells of the general sheet, by row.
 std::vector<PreparedCell> general_cells();

@@ -28,6 +28,7 @@ struct Formats {
     lxw_format* title = nullptr;
     lxw_format* field_id = nullptr;
     lxw_format* column_hint = nullptr;
+    lxw_format* warning = nullptr;  // a cell a warning's formula holds for
 };
 
 Formats add_formats(lxw_workbook* wb) {
@@ -71,6 +72,9 @@ Formats add_formats(lxw_workbook* wb) {
     format_set_text_wrap(f.column_hint);
     format_set_align(f.column_hint, LXW_ALIGN_VERTICAL_TOP);
     format_set_bg_color(f.column_hint, 0xFFF2CC);
+    // Light orange, plainly apart from the yellow of the cells to fill in.
+    f.warning = workbook_add_format(wb);
+    format_set_bg_color(f.warning, 0xF4B084);
     return f;
 }
 
@@ -90,15 +94,16 @@ std::string shortest_text(double number) {
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, number).ptr);
 }
 
-// The spreadsheet program's own check on a block of one column, with the hint shown as
-// soon as a cell is selected and again when the typed value is refused.
+// The spreadsheet program's own check on a block of one column, with the input message
+// shown as soon as a cell is selected and the hint when the typed value is refused.
 lxw_error add_entry_check(lxw_worksheet* sheet, lxw_row_t first, lxw_row_t last, lxw_col_t col,
-                          const EntryRule& rule, const char* title, const char* hint) {
+                          const PreparedCell& cell) {
+    const EntryRule& rule = cell.entry;
     lxw_data_validation v{};
-    v.input_title = lxw_text(title);
-    v.input_message = lxw_text(hint);
+    v.input_title = lxw_text(cell.sheet->label);
+    v.input_message = lxw_text(cell.message.c_str());
     v.error_title = lxw_text("Ongeldige waarde");
-    v.error_message = lxw_text(hint);
+    v.error_message = lxw_text(cell.hint.c_str());
     v.criteria = LXW_VALIDATION_CRITERIA_BETWEEN;
     v.minimum_number = rule.min;
     v.maximum_number = rule.max;
@@ -134,6 +139,19 @@ lxw_error add_entry_check(lxw_worksheet* sheet, lxw_row_t first, lxw_row_t last,
         v.maximum_formula = max.data();
     }
     return worksheet_data_validation_range(sheet, first, col, last, col, &v);
+}
+
+// The cell, or the column's data rows, coloured where the warning's formula holds. A
+// conditional format is a range and a rule only, no cell: it adds no row to the sheet.
+lxw_error add_warning(lxw_worksheet* sheet, lxw_row_t first, lxw_row_t last, lxw_col_t col, const PreparedCell& cell,
+                      lxw_format* colour) {
+    if (cell.warning.empty()) return LXW_NO_ERROR;
+    lxw_conditional_format rule{};
+    rule.type = LXW_CONDITIONAL_TYPE_FORMULA;
+    std::string formula = cell.warning;
+    rule.value_string = formula.data();
+    rule.format = colour;
+    return worksheet_conditional_format_range(sheet, first, col, last, col, &rule);
 }
 
 // The text a spreadsheet program keeps when this value is typed into a text cell.
@@ -194,7 +212,8 @@ void write_general_sheet(lxw_worksheet* sheet, const Formats& f, const FillIn* e
             out += enter(sheet, row, 2, *value, format, input);
         else
             out += worksheet_write_blank(sheet, row, 2, input);
-        out += add_entry_check(sheet, row, row, 2, cell.entry, cell.sheet->label, cell.hint.c_str());
+        out += add_entry_check(sheet, row, row, 2, cell);
+        out += add_warning(sheet, row, row, 2, cell, f.warning);
     }
     worksheet_set_selection(sheet, 2, 2, 2, 2);
 }
@@ -214,8 +233,8 @@ void write_fiche_sheet(lxw_worksheet* sheet, const Formats& f, const FillIn* exa
         out += worksheet_write_string(sheet, 0, col, column.sheet->label, f.title);
         out += worksheet_write_string(sheet, 1, col, std::string(fields::schema_28110[i].field_id).c_str(), f.field_id);
         out += worksheet_write_string(sheet, 2, col, column.hint.c_str(), f.column_hint);
-        out += add_entry_check(sheet, input::first_data_row - 1, last_formatted_row - 1, col, column.entry,
-                               column.sheet->label, column.hint.c_str());
+        out += add_entry_check(sheet, input::first_data_row - 1, last_formatted_row - 1, col, column);
+        out += add_warning(sheet, input::first_data_row - 1, last_formatted_row - 1, col, column, f.warning);
     }
     worksheet_freeze_panes(sheet, 3, 0);
     if (!example) return;

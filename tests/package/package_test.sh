@@ -34,6 +34,7 @@ expected=(
   usr/share/fiche28110/28110_GEN_PRINT.xlsx
   usr/share/doc/fiche28110/handleiding.md
   usr/share/doc/fiche28110/startvenster.png
+  usr/share/doc/fiche28110/sjabloon-rijksregisternummer.png
 )
 if [ "$with_window" = 1 ]; then
   expected+=(usr/bin/fiche28110 usr/share/applications/fiche28110.desktop

@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "templates/input_fields.h"
+#include "tests/support/check_digits.h"
 #include "tests/support/zip_fixture.h"
 
 namespace {
@@ -56,14 +58,30 @@ TEST(Guide, FicheSheetTableFollowsTheCatalogue) {
     EXPECT_EQ(joined(rows), joined(expected)) << "the table of the fiche sheet in " << guide_path;
 }
 
-// The administration refuses a national number or an enterprise number whose last two
-// digits are not 97 minus the rest modulo 97 (for a national number of someone born from
-// 2000 on, with a 2 before the first nine digits).
+// The guide's table of orange cells names exactly the cells the template colours, and its
+// picture of one lies beside it.
+TEST(Guide, OrangeCellsTableNamesEveryWarningOfTheTemplate) {
+    std::set<std::string> expected, named;
+    for (const templates::PreparedCell& cell : templates::general_cells())
+        if (!cell.warning.empty()) expected.insert("C" + std::to_string(cell.row));
+    const std::vector<templates::PreparedCell> columns = templates::fiche_columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (!columns[i].warning.empty()) expected.insert(std::string(1, static_cast<char>('A' + i)));
+    const std::string guide = fixture::read_file(guide_path);
+    const std::regex cell(R"(\b(C[0-9]+|[A-Y])\b)");
+    for (const std::string& row : table_rows(guide, "| Cel of kolom | Oranje als | Wat u doet |")) {
+        const std::string first = row.substr(2, row.find(" |", 2) - 2);
+        for (auto it = std::sregex_iterator(first.begin(), first.end(), cell); it != std::sregex_iterator(); ++it)
+            named.insert(it->str());
+    }
+    EXPECT_EQ(named, expected) << "the table of orange cells in " << guide_path;
+    const std::string picture = "sjabloon-rijksregisternummer.png";
+    EXPECT_NE(guide.find("](" + picture + ")"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(std::string(FICHE_SOURCE_DIR) + "/docs/" + picture));
+}
+
 bool check_digits_pass(const std::string& digits) {
-    const long long check = std::stoll(digits.substr(digits.size() - 2));
-    if (digits.size() == 10) return check == 97 - std::stoll(digits.substr(0, 8)) % 97;
-    const long long first_nine = std::stoll(digits.substr(0, 9));
-    return check == 97 - first_nine % 97 || check == 97 - (2000000000LL + first_nine) % 97;
+    return digits.size() == 10 ? fixture::enterprise_number_passes(digits) : fixture::national_number_passes(digits);
 }
 
 TEST(Examples, NationalAndEnterpriseNumbersInTheHintsAndTheGuidePassTheCheckDigits) {

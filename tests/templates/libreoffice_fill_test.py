@@ -8,19 +8,14 @@ row down to the check's end a styled empty cell, and each would be a fiche to th
 
     libreoffice_fill_test.py BUILD CONVERTER...   (the converter with what runs it)
 
-Without LibreOffice or its Python bridge the test skips (status 77), and fails when CI is
-set. LibreOffice runs with a profile of its own in a temporary folder and is stopped after
-a fixed time, so that the test can never hang.
+LibreOffice runs as office.py starts it; without it the test skips, or fails when CI is set.
 """
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
-import threading
-import time
 
-DEADLINE_SECONDS = 240
+from office import fail, run
 
 # What the clerk types, cell by cell: the worked example. Dates in the form every locale
 # takes, numbers with a decimal point (LibreOffice runs in the C locale here).
@@ -37,94 +32,6 @@ FICHES = {
         "I": "Brugge", "J": "59000", "K": "TIN4477120", "L": "2023-03-01", "M": "2023-11-30", "N": "0",
         "R": "89.99", "S": "21000", "T": "4321.5", "W": "60.4", "X": "25.5", "Y": "10"},
 }
-
-
-def fail(message):
-    print("libreoffice_fill_test: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def skip(message):
-    if os.environ.get("CI"):
-        fail(message + " (CI is set: the test must run)")
-    print("libreoffice_fill_test: skipped: " + message, file=sys.stderr)
-    sys.exit(77)
-
-
-try:
-    import uno
-    from com.sun.star.beans import PropertyValue
-    from com.sun.star.connection import NoConnectException
-except ImportError:
-    skip("no Python bridge to LibreOffice (python3-uno)")
-
-
-def props(**values):
-    result = []
-    for name, value in values.items():
-        p = PropertyValue()
-        p.Name, p.Value = name, value
-        result.append(p)
-    return tuple(result)
-
-
-class Office:
-    """A headless LibreOffice with a private profile, reached through a named pipe."""
-
-    def __init__(self, work):
-        soffice = shutil.which("soffice") or shutil.which("libreoffice")
-        if soffice is None:
-            skip("no LibreOffice (libreoffice-calc-nogui)")
-        pipe = "fiche_lo_%d" % os.getpid()
-        profile = uno.systemPathToFileUrl(os.path.join(work, "profile"))
-        self.process = subprocess.Popen(
-            [soffice, "-env:UserInstallation=" + profile, "--headless", "--invisible", "--nologo",
-             "--norestore", "--nodefault", "--nolockcheck", "--accept=pipe,name=%s;urp;" % pipe],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            # The C locale: a decimal point, whatever the developer's own locale says.
-            env=dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", LANGUAGE=""))
-        local = uno.getComponentContext()
-        resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-        started = time.monotonic()
-        while True:
-            try:
-                self.context = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-                break
-            except NoConnectException:
-                if self.process.poll() is not None or time.monotonic() - started > 90:
-                    fail("LibreOffice did not start")
-                time.sleep(0.5)
-        smgr = self.context.ServiceManager
-        self.desktop = smgr.createInstanceWithContext("com.sun.star.frame.Desktop", self.context)
-        self.dispatcher = smgr.createInstanceWithContext("com.sun.star.frame.DispatchHelper", self.context)
-
-    def open(self, path):
-        doc = self.desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0, props(Hidden=True))
-        if doc is None:
-            fail("LibreOffice could not open " + path)
-        return doc
-
-    def type_into(self, doc, sheet, cell, text):
-        """Selects the cell and enters the text as typed on its input line."""
-        controller = doc.getCurrentController()
-        controller.setActiveSheet(doc.Sheets.getByIndex(sheet))
-        frame = controller.getFrame()
-        self.dispatcher.executeDispatch(frame, ".uno:GoToCell", "", 0, props(ToPoint=cell))
-        self.dispatcher.executeDispatch(frame, ".uno:EnterString", "", 0, props(StringName=text))
-
-    def save_xlsx(self, doc, path):
-        doc.storeToURL(uno.systemPathToFileUrl(path), props(FilterName="Calc MS Excel 2007 XML", Overwrite=True))
-
-    def stop(self):
-        try:
-            self.desktop.terminate()
-        except Exception:  # the office may already be gone; it is killed below either way
-            pass
-        try:
-            self.process.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
 
 
 def fill_in(office, doc):
@@ -154,54 +61,42 @@ def main():
     if len(sys.argv) < 3:
         fail("usage: libreoffice_fill_test.py BUILD CONVERTER...")
     BUILD, converter = os.path.abspath(sys.argv[1]), sys.argv[2:]
+    run(lambda office, work: fill_and_convert(office, work, converter))
+
+
+def fill_and_convert(office, work, converter):
     template = os.path.join(BUILD, "templates", "Fiche28110_template.xlsx")
-    work = tempfile.mkdtemp(prefix="fiche_lo_")
-    office = None
-    watchdog = threading.Timer(DEADLINE_SECONDS, lambda: (print("libreoffice_fill_test: timed out", file=sys.stderr),
-                                                           office and office.process.kill(), os._exit(1)))
-    watchdog.daemon = True
-    watchdog.start()
-    try:
-        office = Office(work)
-        at_once = os.path.join(work, "at_once")
-        os.mkdir(at_once)
-        doc = office.open(template)
-        fill_in(office, doc)
-        office.save_xlsx(doc, os.path.join(at_once, "lonen.xlsx"))
-        doc.close(True)
+    at_once = os.path.join(work, "at_once")
+    os.mkdir(at_once)
+    doc = office.open(template)
+    fill_in(office, doc)
+    office.save_xlsx(doc, os.path.join(at_once, "lonen.xlsx"))
+    doc.close(True)
 
-        # The clerk who first saves the empty template under a name of their own: Calc then
-        # cuts every entry check to about a thousand rows, and must still not give the rows
-        # below the typed ones a cell when the workbook is filled in later.
-        saved_first = os.path.join(work, "saved_first")
-        os.mkdir(saved_first)
-        empty = os.path.join(saved_first, "leeg.xlsx")
-        doc = office.open(template)
-        office.save_xlsx(doc, empty)
-        doc.close(True)
-        doc = office.open(empty)
-        fill_in(office, doc)
-        office.save_xlsx(doc, os.path.join(saved_first, "lonen.xlsx"))
-        doc.close(True)
-        office.stop()
-        office = None
+    # The clerk who first saves the empty template under a name of their own: Calc then
+    # cuts every entry check to about a thousand rows, and must still not give the rows
+    # below the typed ones a cell when the workbook is filled in later.
+    saved_first = os.path.join(work, "saved_first")
+    os.mkdir(saved_first)
+    empty = os.path.join(saved_first, "leeg.xlsx")
+    office.save_as_xlsx(template, empty)
+    doc = office.open(empty)
+    fill_in(office, doc)
+    office.save_xlsx(doc, os.path.join(saved_first, "lonen.xlsx"))
+    doc.close(True)
+    office.stop()
 
-        # The bundled example, made without LibreOffice, converted the same day.
-        bundled = os.path.join(work, "bundled")
-        os.mkdir(bundled)
-        shutil.copy(os.path.join(BUILD, "examples", "lonen.xlsx"), bundled)
-        expected = convert(converter, bundled, "lonen")
-        for folder in (at_once, saved_first):
-            declaration = convert(converter, folder, "lonen")
-            if declaration != expected:
-                fail("%s: the declaration differs from the bundled example's:\n%s" %
-                     (folder, declaration.decode("utf-8", "replace")))
-        print("libreoffice_fill_test: the workbook filled in Calc converts to the worked example's declaration")
-    finally:
-        if office is not None:
-            office.stop()
-        watchdog.cancel()
-        shutil.rmtree(work, ignore_errors=True)
+    # The bundled example, made without LibreOffice, converted the same day.
+    bundled = os.path.join(work, "bundled")
+    os.mkdir(bundled)
+    shutil.copy(os.path.join(BUILD, "examples", "lonen.xlsx"), bundled)
+    expected = convert(converter, bundled, "lonen")
+    for folder in (at_once, saved_first):
+        declaration = convert(converter, folder, "lonen")
+        if declaration != expected:
+            fail("%s: the declaration differs from the bundled example's:\n%s" %
+                 (folder, declaration.decode("utf-8", "replace")))
+    print("libreoffice_fill_test: the workbook filled in Calc converts to the worked example's declaration")
 
 
 if __name__ == "__main__":

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -14,6 +16,7 @@
 #include "fields/catalogue.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
+#include "templates/input_fields.h"
 #include "templates/input_template.h"
 #include "templates/print_template.h"
 #include "tests/support/example_workbook.h"
@@ -137,6 +140,80 @@ TEST_F(TemplatesTest, FilledTemplateConvertsWithTheShippedPrintTemplate) {
         ASSERT_NE(lines.at(row, 7), nullptr);
         EXPECT_EQ(*lines.at(row, 7), xlsx::CellValue(std::int64_t{row - 1})) << "volgnummer in row " << row;
     }
+}
+
+// Characters as Excel counts them in an entry check's texts (UTF-8 continuation bytes not).
+std::size_t characters(const std::string& text) {
+    std::size_t count = 0;
+    for (const unsigned char c : text) count += (c & 0xC0) != 0x80;
+    return count;
+}
+
+std::string xml_escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+// The input messages fit Excel's entry checks, which refuse a longer one (and Calc keeps a
+// longer one only until Excel opens the file); the warnings' lines are part of them, and
+// their formulas fit Excel's conditional formatting.
+TEST(InputMessages, FitExcelsEntryCheckLimits) {
+    std::size_t warned = 0;
+    for (const auto& cells : {templates::general_cells(), templates::fiche_columns()}) {
+        for (const templates::PreparedCell& cell : cells) {
+            EXPECT_LE(characters(cell.sheet->label), templates::max_title_length) << cell.sheet->label;
+            EXPECT_LE(characters(cell.message), templates::max_message_length) << cell.message;
+            if (cell.warning.empty()) continue;
+            ++warned;
+            EXPECT_EQ(cell.message, cell.hint + "\n" + cell.sheet->warning.meaning);
+            EXPECT_LE(cell.warning.size(), templates::max_warning_formula_length) << cell.warning;
+        }
+    }
+    EXPECT_EQ(warned, 6u);  // C14, C21; A, H, L, M
+}
+
+// Each warning's formula goes into the template over its cell or its column's data rows,
+// its references written out for that range: a general cell's fixed, a fiche column's with
+// the row left relative from the first data row, so that each row reads its own cells.
+TEST_F(TemplatesTest, WarningsColourTheirCellsWithTheCataloguesFormulas) {
+    const fs::path path = dir / templates::input_template_name;
+    ASSERT_TRUE(templates::write_input_template(path));
+    const std::regex rule(R"re(<conditionalFormatting sqref="([^"]+)"><cfRule type="expression" dxfId="0" priority="\d+"><formula>([^<]*)</formula></cfRule></conditionalFormatting>)re");
+    const std::regex reference(R"(\$?[A-Z]{1,3}\$?[0-9]+)");
+    std::map<std::string, std::string> expected;  // by sheet and range
+    const std::string first = std::to_string(input::first_data_row);
+    for (const templates::PreparedCell& cell : templates::general_cells()) {
+        if (cell.warning.empty()) continue;
+        const std::string own = "$C$" + std::to_string(cell.row);
+        expected["1 C" + std::to_string(cell.row)] = cell.warning;
+        for (auto it = std::sregex_iterator(cell.warning.begin(), cell.warning.end(), reference); it != std::sregex_iterator(); ++it)
+            EXPECT_EQ(it->str(), own) << cell.warning;
+    }
+    const std::vector<templates::PreparedCell> columns = templates::fiche_columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].warning.empty()) continue;
+        const std::string column(1, static_cast<char>('A' + i));
+        expected["2 " + column + first + ":" + column + std::to_string(templates::last_formatted_row)] = columns[i].warning;
+        const std::regex fiche_reference("\\$[A-Y]" + first);
+        for (auto it = std::sregex_iterator(columns[i].warning.begin(), columns[i].warning.end(), reference); it != std::sregex_iterator(); ++it)
+            EXPECT_TRUE(std::regex_match(it->str(), fiche_reference)) << it->str() << " in " << columns[i].warning;
+    }
+    std::map<std::string, std::string> written;
+    for (const int sheet : {1, 2}) {
+        const std::string xml = fixture::read_zip_entry(path, "xl/worksheets/sheet" + std::to_string(sheet) + ".xml");
+        for (auto it = std::sregex_iterator(xml.begin(), xml.end(), rule); it != std::sregex_iterator(); ++it)
+            written[std::to_string(sheet) + " " + (*it)[1].str()] = (*it)[2];
+    }
+    ASSERT_EQ(written.size(), expected.size());
+    for (const auto& [range, formula] : expected) EXPECT_EQ(written[range], xml_escaped(formula)) << "sheet " << range;
 }
 
 TEST_F(TemplatesTest, PrintTemplateNamesEverySlotOnceWithoutBlanks) {
