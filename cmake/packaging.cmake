@@ -9,9 +9,9 @@ if(WIN32)
 endif()
 include(GNUInstallDirs)
 
-install(FILES ${CMAKE_SOURCE_DIR}/docs/handleiding.md ${CMAKE_SOURCE_DIR}/docs/startvenster.png
-              ${CMAKE_SOURCE_DIR}/docs/sjabloon-rijksregisternummer.png
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The guide with every picture beside it.
+file(GLOB guide_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.png)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/handleiding.md ${guide_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 if(FICHE_BUILD_GUI)
   # The desktop icon is the window icon's 64-pixel image, taken from the program's own

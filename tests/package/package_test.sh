@@ -40,6 +40,10 @@ if [ "$with_window" = 1 ]; then
   expected+=(usr/bin/fiche28110 usr/share/applications/fiche28110.desktop
              usr/share/icons/hicolor/64x64/apps/fiche28110.png)
 fi
+# Every picture the guide shows lies beside it.
+while read -r picture; do
+  expected+=("usr/share/doc/fiche28110/$picture")
+done < <(grep -o '](\([^)]*\.png\))' "$root/usr/share/doc/fiche28110/handleiding.md" | sed 's/^](\(.*\))$/\1/')
 for f in "${expected[@]}"; do [ -s "$root/$f" ] || fail "missing in the package: $f"; done
 
 if [ "$with_window" = 1 ]; then
