@@ -1,7 +1,6 @@
 #include "xlsx/references.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "xlsx/limits.h"
 
@@ -22,8 +21,10 @@ std::optional<std::uint32_t> parse_column(std::string_view letters) {
 std::optional<std::uint32_t> parse_row(std::string_view digits) {
     if (digits.empty() || digits.size() > 7) return std::nullopt;
     std::uint32_t row = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), row);
-    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    for (const char c : digits) {  // seven digits cannot overflow
+        if (c < '0' || c > '9') return std::nullopt;
+        row = row * 10 + static_cast<std::uint32_t>(c - '0');
+    }
     if (row < 1 || row > limits::max_row) return std::nullopt;
     return row;
 }

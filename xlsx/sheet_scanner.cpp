@@ -44,6 +44,14 @@ constexpr std::array<bool, 256> name_chars = [] {
     return chars;
 }();
 
+// Bytes an attribute value holds as they are; the quotes, "<", "&", control characters
+// and UTF-8 are looked at one by one.
+constexpr std::array<bool, 256> value_plain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\'' && c != '<' && c != '&';
+    return plain;
+}();
+
 std::uint8_t byte(std::string_view bytes, std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); }
 
 enum class Check { ok, incomplete, refused };
@@ -69,6 +77,14 @@ Check utf8_character(std::string_view bytes, std::size_t at, std::size_t& length
     return Check::ok;
 }
 
+// Names in a sheet are a few bytes long: a loop compares them faster than a call to memcmp.
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 bool xml_character(std::uint32_t code) {
     return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
            (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
@@ -77,16 +93,16 @@ bool xml_character(std::uint32_t code) {
 // A name "local" or "prefix:local" at `at`, made of ASCII name characters.
 Check read_name(std::string_view bytes, std::size_t& at, std::string_view& prefix, std::string_view& local) {
     const std::size_t begin = at;
-    std::size_t colon = std::string_view::npos;
     if (at >= bytes.size()) return Check::incomplete;
     if (!name_starts[byte(bytes, at)]) return Check::refused;
-    for (++at; at < bytes.size(); ++at) {
-        const std::uint8_t c = byte(bytes, at);
-        if (name_chars[c]) continue;
-        if (c != ':') break;
-        if (colon != std::string_view::npos) return Check::refused;
-        colon = at;
-        if (at + 1 < bytes.size() && !name_starts[byte(bytes, at + 1)]) return Check::refused;
+    ++at;
+    while (at < bytes.size() && name_chars[byte(bytes, at)]) ++at;
+    std::size_t colon = std::string_view::npos;
+    if (at < bytes.size() && bytes[at] == ':') {
+        colon = at++;
+        if (at < bytes.size() && !name_starts[byte(bytes, at)]) return Check::refused;
+        while (at < bytes.size() && name_chars[byte(bytes, at)]) ++at;
+        if (at < bytes.size() && bytes[at] == ':') return Check::refused;
     }
     if (at >= bytes.size()) return Check::incomplete;
     if (byte(bytes, at) >= 0x80) return Check::refused;
@@ -177,7 +193,8 @@ SheetScanner::Token SheetScanner::read_attributes(std::string_view bytes, std::s
             return Token::done;
         }
         if (p == before) return Token::unsupported;  // attributes are set apart by blanks
-        Attribute attribute;
+        // Read in place: copying a freshly filled Attribute into the list stalls on its stores.
+        Attribute& attribute = attributes_.emplace_back();
         Check check = read_name(bytes, p, attribute.prefix, attribute.local);
         if (check != Check::ok) return check == Check::incomplete ? Token::incomplete : Token::unsupported;
         // A namespace declaration inside the sheet data changes what prefixes mean.
@@ -193,15 +210,16 @@ SheetScanner::Token SheetScanner::read_attributes(std::string_view bytes, std::s
         if (quote != '"' && quote != '\'') return Token::unsupported;
         const std::size_t value_begin = ++p;
         for (;;) {
+            while (p < bytes.size() && value_plain[byte(bytes, p)]) ++p;
             if (p >= bytes.size()) return Token::incomplete;
             const std::uint8_t c = byte(bytes, p);
             if (c == static_cast<std::uint8_t>(quote)) break;
-            // References and the blanks expat turns into spaces are left to expat.
-            if (c < 0x20 || c == '<' || c == '&') return Token::unsupported;
-            if (c < 0x80) {
+            if (c == '"' || c == '\'') {
                 ++p;
                 continue;
             }
+            // References and the blanks expat turns into spaces are left to expat.
+            if (c < 0x80) return Token::unsupported;
             std::size_t length = 0;
             check = utf8_character(bytes, p, length);
             if (check != Check::ok) return check == Check::incomplete ? Token::incomplete : Token::unsupported;
@@ -209,7 +227,6 @@ SheetScanner::Token SheetScanner::read_attributes(std::string_view bytes, std::s
         }
         attribute.value = bytes.substr(value_begin, p - value_begin);
         ++p;
-        attributes_.push_back(attribute);
     }
 }
 
@@ -223,7 +240,7 @@ bool SheetScanner::check_attributes(std::string_view element_prefix) const {
         std::string_view uri_i;
         if (!attributes_[i].prefix.empty() && !bound(attributes_[i].prefix, uri_i)) return false;
         for (std::size_t j = 0; j < i; ++j) {
-            if (attributes_[j].local != attributes_[i].local) continue;
+            if (!same_name(attributes_[j].local, attributes_[i].local)) continue;
             std::string_view uri_j;
             if (!attributes_[j].prefix.empty()) bound(attributes_[j].prefix, uri_j);
             if (uri_i == uri_j) return false;
@@ -271,7 +288,7 @@ SheetScanner::Token SheetScanner::end_tag(std::string_view bytes, std::size_t& a
         sheet_data_end = true;
         return Token::done;
     }
-    if (name != open_[depth_ - 1]) return Token::unsupported;
+    if (!same_name(name, open_[depth_ - 1])) return Token::unsupported;
     --depth_;
     at = p + 1;
     handler_.end(local);

@@ -45,8 +45,9 @@ constexpr TypeName cell_types[] = {
 
 std::optional<CellType> parse_cell_type(const char* text) {
     if (!text) return CellType::number;  // no t: a number
+    const std::string_view given(text);
     for (const TypeName& entry : cell_types)
-        if (entry.name == text) return entry.type;
+        if (entry.name == given) return entry.type;
     return std::nullopt;
 }
 
@@ -73,7 +74,8 @@ bool parse_whole(std::string_view text, Number& out) {
 // it was) when the text is no number.
 bool parse_number(std::string_view text, CellValue& value) {
     if (text.size() > 1 && text.front() == '+') text.remove_prefix(1);
-    if (text.find_first_of(".eE") == std::string_view::npos) {
+    // A loop over the digits: find_first_of would call memchr for every one of them.
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
         std::int64_t integer = 0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), integer);
         if (ec == std::errc() && end == text.data() + text.size()) {

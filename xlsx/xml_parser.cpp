@@ -2,7 +2,6 @@
 
 #include <expat.h>
 
-#include <cstring>
 #include <optional>
 #include <type_traits>
 
@@ -21,8 +20,12 @@ constexpr XML_Char namespace_separator = '|';
 }  // namespace
 
 std::string_view local_name(const char* name) {
-    const char* bar = std::strrchr(name, namespace_separator);
-    return bar ? std::string_view(bar + 1) : std::string_view(name);
+    // One pass over a name of a few bytes, where strrchr and strlen would be two calls.
+    const char* local = name;
+    const char* end = name;
+    for (; *end != '\0'; ++end)
+        if (*end == namespace_separator) local = end + 1;
+    return std::string_view(local, static_cast<std::size_t>(end - local));
 }
 
 const char* find_attribute(const char** attributes, std::string_view local) {

@@ -126,6 +126,7 @@ TEST(SheetScanner, IllFormedRowsFailAsExpatFailsThem) {
         R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="2">)",
         R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="1"><c r="B1"><v>1</v></c></row>)",
         R"(<row r="1"><c r="A1"><v>abc</v></c></row>)",
+        R"(<row r="1"><c r="A1" s='1"2'><v>1</v></c></row>)",  // the other quote inside a value
     };
     const std::string ns = " xmlns:x=\"" + main_ns + "\" xmlns:y=\"" + main_ns + "\"";
     for (const std::string& body : bodies) {
