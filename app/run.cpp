@@ -196,9 +196,9 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
     if (!validation::remove_stale_report(report.path, report_error))
         return fail(seams, messages::report_title, validation::to_dutch(report_error));
 
-    const auto stop = check_workbook(*workbook, copy, general, report, seams);
+    const std::optional<RunOutcome> checks_stopped = check_workbook(*workbook, copy, general, report, seams);
     if (validation::found_errors(report)) state.Fout = true;
-    if (stop) return *stop;
+    if (checks_stopped) return *checks_stopped;
     if (state.Fout) {
         seams.error_box(messages::errors_title, messages::errors_text);
         seams.pause(2);
