@@ -4,6 +4,8 @@
 #include <system_error>
 #include <type_traits>
 
+#include "files/speed_paths.h"
+
 namespace input {
 namespace {
 
@@ -93,7 +95,9 @@ ReadThrough SheetCopy::make(const xlsx::Workbook& workbook, std::size_t index, s
     ReadThrough result;
     std::optional<xlsx::SheetStream> stream = workbook.stream_sheet(index, result.error);
     if (!stream) return result;
-    files::NewFile file = files::create_new(folder, "~fiche28110-fiches-", ".tmp", files::Mode::binary);
+    files::NewFile file = files::speed_path_off("copy")
+                              ? files::NewFile{}
+                              : files::create_new(folder, "~fiche28110-fiches-", ".tmp", files::Mode::binary);
     std::optional<SheetCopy> made;  // none when the folder takes no file: the sheet is still read through below
     if (file.file) made.emplace(SheetCopy(std::move(file.path)));
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "files/files.h"
+#include "files/speed_paths.h"
 #include "xlsx/limits.h"
 
 namespace xlsx {
@@ -102,7 +103,8 @@ std::optional<EntryReader> EntryReader::open(const Package& package, const std::
         return std::nullopt;
     }
     // A deflated entry is read as stored and inflated by us; any other method by libzip.
-    const bool deflated = (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_DEFLATE;
+    const bool deflated = (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_DEFLATE &&
+                          !files::speed_path_off("inflate");
     zip_file* file = zip_fopen_index(package.handle(), stat.index, deflated ? ZIP_FL_COMPRESSED : 0);
     if (!file) {
         error = read_error(name, zip_error_code_zip(zip_get_error(package.handle())));

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "files/speed_paths.h"
 #include "xlsx/dates.h"
 #include "xlsx/formula.h"
 #include "xlsx/limits.h"
@@ -680,6 +681,7 @@ private:
         const bool at_cut = sheet_data_end == cut && tag_begin != std::string_view::npos &&
                             sheet_data_begin == cut - (tag_end + 1) + tag_begin;
         if (!at_cut || !rows.at.in_sheet_data || bytes[tag_end - 1] == '/') return false;
+        if (files::speed_path_off("scanner")) return false;
         const std::string_view name = bytes.substr(tag_begin + 1, found + sheet_data_tag.size() - tag_begin - 1);
         if (!plain_name(name) || !ends_name(bytes[found + sheet_data_tag.size()])) return false;
         scanner.emplace(rows, rows.pause, std::string(name), parser->namespaces(),
