@@ -8,14 +8,15 @@
 
 #include "app/messages.h"
 #include "app/paths.h"
+#include "app/print_lines.h"
 #include "fields/elements.h"
 #include "files/files.h"
+#include "files/speed_paths.h"
 #include "input/conversions.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
 #include "input/sheet_copy.h"
 #include "output/declaration.h"
-#include "output/print_line.h"
 #include "output/safe_file.h"
 #include "settings/debug_log.h"
 #include "validation/declaration_lengths.h"
@@ -113,6 +114,30 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const i
     return std::nullopt;
 }
 
+// What ended the rows of the output pass before their end.
+enum class RowsStop { none, totals_too_large, unreadable };
+
+// The fiche records into `text` (written to `xml` in pieces) and the print lines, appended
+// on a second thread (PrintLines), which has stopped when this returns.
+RowsStop write_rows(input::FicheRows& rows, const input::GeneralData& general, output::ControlTotals& totals,
+                    std::string& text, output::SafeFile& xml, xlsx::RowAppender& print) {
+    PrintLines lines(general, print, !files::speed_path_off("threads"));
+    for (;;) {
+        PrintItem& item = lines.next_item();
+        if (!rows.next(item.row)) break;
+        if (!output::append_fiche(text, totals, general, item.row, item.amounts)) return RowsStop::totals_too_large;
+        item.volgnr = totals.n;
+        lines.add();
+        if (text.size() >= xml_flush_size) {
+            xml.write(text);
+            text.clear();
+        }
+    }
+    if (rows.error()) return RowsStop::unreadable;
+    lines.finish();
+    return RowsStop::none;
+}
+
 // Builds the declaration into a temporary file beside the XML file and appends the print
 // lines. Returns nullopt when the document is complete in `xml` (not yet committed).
 std::optional<RunOutcome> build_outputs(const xlsx::Workbook& workbook, const input::SheetCopy* fiche_copy,
@@ -128,22 +153,14 @@ std::optional<RunOutcome> build_outputs(const xlsx::Workbook& workbook, const in
     if (!rows) return fail(seams, messages::unreadable_input_title, messages::error_text(error));
 
     output::ControlTotals totals;
-    output::Lijn lijn = output::init_lijn();
-    input::FicheRow row;
-    while (rows->next(row)) {
-        output::FicheAmounts amounts;
-        if (!output::append_fiche(text, totals, general, row, amounts)) {
+    switch (write_rows(*rows, general, totals, text, xml, print)) {
+        case RowsStop::none: break;
+        case RowsStop::totals_too_large:
             state.Fout = true;
             return fail(seams, messages::totals_title, messages::totals_text);
-        }
-        output::fill_lijn(lijn, general, row, totals.n, amounts);
-        print.append(lijn);  // a line not kept makes the save below fail
-        if (text.size() >= xml_flush_size) {
-            xml.write(text);
-            text.clear();
-        }
+        case RowsStop::unreadable:
+            return fail(seams, messages::unreadable_input_title, messages::error_text(rows->error()));
     }
-    if (rows->error()) return fail(seams, messages::unreadable_input_title, messages::error_text(rows->error()));
     output::close_document(text, general, totals);
     xml.write(text);
     return std::nullopt;
