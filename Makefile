@@ -2,13 +2,14 @@
 # packages first (as root), so a fresh machine needs nothing else.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 WINDOWS_BUILD ?= build-windows
 FUZZ_SECONDS ?= 60
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test test-asan fuzz demo run bench package windows test-windows windows-package windows-screenshot template-screenshot ci clean
+.PHONY: all deps configure build test test-asan test-tsan fuzz demo run bench package windows test-windows windows-package windows-screenshot template-screenshot ci clean
 
 all: build
 
@@ -33,6 +34,13 @@ test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DFICHE_BUILD_GUI=OFF -DFICHE_BUILD_BENCH=OFF -DFICHE_SANITIZE=ON -DFICHE_ISAL=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The same suite under ThreadSanitizer, in a tree of its own: the run's second thread (the
+# print lines) must show no data race. A report fails the test that raised it.
+test-tsan: deps
+	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DFICHE_BUILD_GUI=OFF -DFICHE_BUILD_BENCH=OFF -DFICHE_TSAN=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS)
+	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j $(JOBS)
 
 # Every fuzz target for FUZZ_SECONDS seconds (make fuzz FUZZ_SECONDS=600), built with clang
 # and libFuzzer in a tree of their own.

@@ -8,14 +8,15 @@
 
 #include "app/messages.h"
 #include "app/paths.h"
+#include "app/output_build.h"
 #include "fields/elements.h"
 #include "files/files.h"
+#include "files/speed_paths.h"
 #include "input/conversions.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
 #include "input/sheet_copy.h"
 #include "output/declaration.h"
-#include "output/print_line.h"
 #include "output/safe_file.h"
 #include "settings/debug_log.h"
 #include "validation/declaration_lengths.h"
@@ -27,23 +28,19 @@
 namespace app {
 namespace {
 
-// The declaration text is written to its file in pieces of about this size.
-constexpr std::size_t xml_flush_size = 1 << 20;
-
 RunOutcome fail(const Seams& seams, std::string_view title, std::string_view text) {
     seams.info_box(title, text);
     return RunOutcome::failed;
 }
 
-// Checks both sheets. Returns nullopt when every check ran, else the outcome to end with.
-std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const input::SheetCopy* fiche_copy,
-                                         const input::GeneralData& general,
-                                         validation::ErrorReport& report, const Seams& seams) {
-    // A report that cannot be written (a full disk, a file in the way) can tell the clerk
-    // nothing more, so the checks stop at the first line that did not reach it.
-    // Values that pass their rules are then held to the administration's limits on the
-    // texts they become, so that no declaration is made that the upload would refuse.
-    fields::DeclarationTexts texts;
+// The checks of the general data and of the fiche rows. A report that cannot be written (a
+// full disk, a file in the way) can tell the clerk nothing more, so the checks stop at the
+// first line that did not reach it. Values that pass their rules are then held to the
+// administration's limits on the texts they become, so that no declaration is made that
+// the upload would refuse. Each returns nullopt when every check ran, else the outcome to
+// end with.
+std::optional<RunOutcome> check_general(const input::GeneralData& general, fields::DeclarationTexts& texts,
+                                        validation::ErrorReport& report, const Seams& seams) {
     validation::check_general_data(report, general);
     if (report.lines == 0) {
         output::general_texts(general, texts);
@@ -51,7 +48,13 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const i
     }
     if (report.error) return fail(seams, messages::report_title, validation::to_dutch(report.error));
     seams.info_box(messages::validation_title, messages::validation_text);
+    return std::nullopt;
+}
 
+// The fiche rows' checks tell `build` how far the rows passed, or that one failed.
+std::optional<RunOutcome> check_fiches(const xlsx::Workbook& workbook, const input::SheetCopy* fiche_copy,
+                                       fields::DeclarationTexts& texts, validation::ErrorReport& report,
+                                       OutputBuild& build, const Seams& seams) {
     input::ReadError error;
     auto rows = input::FicheRows::open(workbook, error, fiche_copy);
     if (!rows) return fail(seams, messages::unreadable_input_title, messages::error_text(error));
@@ -101,6 +104,8 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const i
         }
         ++count;
         last_row = row.rijnr;
+        if (report.lines > 0) build.give_up();
+        else if (empty_rows == 0) build.rows_checked(count);
     }
     if (!report.error) end_empty_run();
     validation::check_fiche_count(report, count);
@@ -110,42 +115,6 @@ std::optional<RunOutcome> check_workbook(const xlsx::Workbook& workbook, const i
     }
     if (report.error) return fail(seams, messages::report_title, validation::to_dutch(report.error));
     if (rows->error()) return fail(seams, messages::unreadable_input_title, messages::error_text(rows->error()));
-    return std::nullopt;
-}
-
-// Builds the declaration into a temporary file beside the XML file and appends the print
-// lines. Returns nullopt when the document is complete in `xml` (not yet committed).
-std::optional<RunOutcome> build_outputs(const xlsx::Workbook& workbook, const input::SheetCopy* fiche_copy,
-                                        const input::GeneralData& general,
-                                        output::SafeFile& xml, xlsx::RowAppender& print,
-                                        RunState& state, const Seams& seams) {
-    std::string text;
-    text.reserve(xml_flush_size + (1 << 14));
-    output::open_document(text, general);
-
-    input::ReadError error;
-    auto rows = input::FicheRows::open(workbook, error, fiche_copy);
-    if (!rows) return fail(seams, messages::unreadable_input_title, messages::error_text(error));
-
-    output::ControlTotals totals;
-    output::Lijn lijn = output::init_lijn();
-    input::FicheRow row;
-    while (rows->next(row)) {
-        output::FicheAmounts amounts;
-        if (!output::append_fiche(text, totals, general, row, amounts)) {
-            state.Fout = true;
-            return fail(seams, messages::totals_title, messages::totals_text);
-        }
-        output::fill_lijn(lijn, general, row, totals.n, amounts);
-        print.append(lijn);  // a line not kept makes the save below fail
-        if (text.size() >= xml_flush_size) {
-            xml.write(text);
-            text.clear();
-        }
-    }
-    if (rows->error()) return fail(seams, messages::unreadable_input_title, messages::error_text(rows->error()));
-    output::close_document(text, general, totals);
-    xml.write(text);
     return std::nullopt;
 }
 
@@ -196,7 +165,13 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
     if (!validation::remove_stale_report(report.path, report_error))
         return fail(seams, messages::report_title, validation::to_dutch(report_error));
 
-    const std::optional<RunOutcome> checks_stopped = check_workbook(*workbook, copy, general, report, seams);
+    fields::DeclarationTexts texts;
+    if (auto stop = check_general(general, texts, report, seams)) return *stop;
+    // Once the general data passed, the outputs are built beside the fiche checks, a row
+    // behind them; the build is given up (and its temporary files removed) when they fail.
+    OutputBuild build(*workbook, copy, general, paths.xml, *print,
+                      report.lines == 0 && !files::speed_path_off("threads"));
+    const std::optional<RunOutcome> checks_stopped = check_fiches(*workbook, copy, texts, report, build, seams);
     if (validation::found_errors(report)) state.Fout = true;
     if (checks_stopped) return *checks_stopped;
     if (state.Fout) {
@@ -205,18 +180,25 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
         return RunOutcome::input_errors;
     }
 
-    auto xml = output::SafeFile::create(paths.xml);
-    if (!xml) {
-        state.Fout = true;
-        return fail(seams, messages::write_failed_title, messages::write_failed_text(paths.xml));
+    BuiltOutputs built = build.finish();
+    switch (built.stop) {
+        case BuiltOutputs::Stop::none: break;
+        case BuiltOutputs::Stop::xml_not_created:
+            state.Fout = true;
+            return fail(seams, messages::write_failed_title, messages::write_failed_text(paths.xml));
+        case BuiltOutputs::Stop::unreadable:
+            return fail(seams, messages::unreadable_input_title, messages::error_text(built.error));
+        case BuiltOutputs::Stop::totals_too_large:
+            state.Fout = true;
+            return fail(seams, messages::totals_title, messages::totals_text);
     }
-    if (auto stop = build_outputs(*workbook, copy, general, *xml, *print, state, seams)) return *stop;
+    output::SafeFile& xml = *built.xml;
     if (settings::debug_enabled()) {
-        xml->flush();
-        settings::debug_line_from_file("result  %s", xml->temp_path());
+        xml.flush();
+        settings::debug_line_from_file("result  %s", xml.temp_path());
     }
     settings::debug_line("Fout: -> %s", state.Fout ? "True" : "False");
-    if (!xml->commit()) {
+    if (!xml.commit()) {
         state.Fout = true;
         return fail(seams, messages::write_failed_title, messages::write_failed_text(paths.xml));
     }

@@ -7,7 +7,7 @@
 #
 # The commit checked out here (not uncommitted changes) is cloned into the root as
 # /work/main with ../shared beside it as /work/shared, and each step runs there as root with
-# CI=true in a clean environment: make test, make test-asan, make test-windows, make
+# CI=true in a clean environment: make test, make test-asan, make test-tsan, make test-windows, make
 # windows-package, make package, make demo, then the .deb installed with apt-get and its
 # command tried (tests/package/installed_test.sh). COMMANDs given replace that list, e.g.
 # `scripts/ci-bare-root.sh 'make windows-package'` to try one step in a bare root.
@@ -33,7 +33,7 @@ commit=$(git -C "$here" rev-parse HEAD)
 if [ $# -gt 0 ]; then
   steps=("$@")
 else
-  steps=("make test" "make test-asan" "make test-windows" "make windows-package" "make package" "make demo"
+  steps=("make test" "make test-asan" "make test-tsan" "make test-windows" "make windows-package" "make package" "make demo"
          "bash tests/package/installed_test.sh build")
 fi
 

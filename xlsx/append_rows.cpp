@@ -269,13 +269,18 @@ bool copy_entries(RowAppenderState& s, zip_t* out) {
             zip_source_free(source);
             return false;
         }
-        // The new sheet is deflated already, and libzip copies it as it comes.
-        if (replaced) continue;
-        // libzip packs an entry again unless its method is the one asked for, and it asks
-        // for deflate by default: a stored entry (a logo, say) must be asked to stay stored.
         zip_stat_t stat;
         zip_stat_init(&stat);
-        if (zip_stat_index(s.source->handle(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_METHOD))
+        if (zip_stat_index(s.source->handle(), index, 0, &stat) != 0) continue;
+        // The new sheet keeps the template's time rather than the clock's, so that the same
+        // rows always give the same bytes.
+        if (replaced) {
+            if (stat.valid & ZIP_STAT_MTIME) zip_file_set_mtime(out, static_cast<zip_uint64_t>(added), stat.mtime, 0);
+            continue;  // deflated already, and libzip copies it as it comes
+        }
+        // libzip packs an entry again unless its method is the one asked for, and it asks
+        // for deflate by default: a stored entry (a logo, say) must be asked to stay stored.
+        if (stat.valid & ZIP_STAT_COMP_METHOD)
             zip_set_file_compression(out, static_cast<zip_uint64_t>(added), stat.comp_method, 0);
     }
     return true;
