@@ -216,13 +216,13 @@ void expect_same(std::string_view what, const std::string& fast, const std::stri
 
 // ---- the table ------------------------------------------------------------------------------
 
-using Case = std::tuple<std::size_t, const char*>;  // workbook, FICHE28110_PLAIN
+using Case = std::tuple<std::size_t, std::size_t>;  // indexes into workbooks and plain_values
 
 class SpeedPaths : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SpeedPaths, PlainPathsLeaveTheSameBytes) {
     const Workbook& book = workbooks[std::get<0>(GetParam())];
-    const std::string plain = std::get<1>(GetParam());
+    const std::string plain = plain_values[std::get<1>(GetParam())];
     SCOPED_TRACE(std::string("workbook ") + book.name + ", " + files::plain_paths_variable + "=" + plain);
 
     std::string workbook, print_template;
@@ -253,14 +253,14 @@ TEST_P(SpeedPaths, PlainPathsLeaveTheSameBytes) {
 }
 
 std::string case_name(const ::testing::TestParamInfo<Case>& info) {
-    std::string plain = std::get<1>(info.param);
+    std::string plain = plain_values[std::get<1>(info.param)];
     if (plain.find(',') != std::string::npos) plain = "all";
     return std::string(workbooks[std::get<0>(info.param)].name) + "_" + plain;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachPathOff, SpeedPaths,
                          ::testing::Combine(::testing::Range<std::size_t>(0, std::size(workbooks)),
-                                            ::testing::ValuesIn(plain_values)),
+                                            ::testing::Range<std::size_t>(0, std::size(plain_values))),
                          case_name);
 
 }  // namespace
