@@ -102,7 +102,8 @@ office_check() {
     start=$(now)
     timeout "$limit" soffice -env:UserInstallation="file://$out/profile" --headless \
         --convert-to "csv:Text - txt - csv (StarCalc):9,34,76" --outdir "$out" "$workbook" >/dev/null 2>&1 || status=$?
-    local seconds csv=$out/$(basename "${workbook%.xlsx}").csv
+    local seconds csv
+    csv=$out/$(basename "${workbook%.xlsx}").csv
     seconds=$(printf '%.1f' "$(calc "$(now) - $start")")
     local result
     if (( status == 124 )); then
@@ -161,7 +162,7 @@ for rows in "${sizes[@]}"; do
     if (( rows > 500000 && ${BENCH_REPEATS:-0} == 0 )); then n=3; fi
     with_paths=$(( rows == 100000 ))
 
-    floors=() owns=() expats=() deflates=() zlib6s=() runs=() run_rss=() checks=() check_rss=() zlib_runs=()
+    floors=() owns=() expats=() deflates=() zlib6s=() runs=() run_rss=() checks=() check_rss=()
     declare -A off=()
     office=""
     for ((i = 0; i < n; ++i)); do
