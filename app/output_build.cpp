@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/print_lines.h"
-#include "files/speed_paths.h"
 #include "output/declaration.h"
 
 namespace app {
@@ -20,9 +19,10 @@ constexpr std::uint64_t rows_step = 64;
 
 OutputBuild::OutputBuild(const xlsx::Workbook& workbook, const input::SheetCopy* copy,
                          const input::GeneralData& general, std::filesystem::path xml_path,
-                         xlsx::RowAppender& print, bool beside_checks)
-    : workbook_(workbook), copy_(copy), general_(general), xml_path_(std::move(xml_path)), print_(print) {
-    if (!beside_checks || copy == nullptr) return;
+                         xlsx::RowAppender& print, bool threads)
+    : workbook_(workbook), copy_(copy), general_(general), xml_path_(std::move(xml_path)), print_(print),
+      threads_(threads) {
+    if (!threads || copy == nullptr) return;
     checked_ = 0;
     thread_ = std::thread([this] {
         try {
@@ -91,7 +91,7 @@ void OutputBuild::build() {
         return;
     }
     output::ControlTotals totals;
-    PrintLines lines(general_, print_, !files::speed_path_off("threads"));
+    PrintLines lines(general_, print_, threads_);
     for (std::uint64_t sequence = 1;; ++sequence) {
         // The call after the last row too waits for the checks: it may read past it.
         if (!wait_for_row(sequence)) return;

@@ -2,9 +2,9 @@
 // print sheet. Beside the checks it runs on a thread of its own, a row behind them: it
 // takes a row only once the checks have passed it and every row before it, and gives up
 // at once when they report an error, so nothing it made outlives a workbook with errors.
-// The bytes it writes are the same either way; with FICHE28110_PLAIN=threads, or without
-// a copy of the fiche sheet (the workbook is read by one thread at a time), it is built
-// after the checks on the run's own thread.
+// The bytes it writes are the same either way. Without threads, or without a copy of the
+// fiche sheet (the workbook is read by one thread at a time), it is built after the checks
+// on the run's own thread.
 #pragma once
 
 #include <condition_variable>
@@ -35,10 +35,10 @@ struct BuiltOutputs {
 
 class OutputBuild {
 public:
-    // Starts the build beside the checks when `beside_checks` and there is a copy; else
-    // finish() builds it all.
+    // With `threads`, starts the build beside the checks when there is a copy, and the
+    // print lines go to a thread of their own; else finish() builds it all on one thread.
     OutputBuild(const xlsx::Workbook& workbook, const input::SheetCopy* copy, const input::GeneralData& general,
-                std::filesystem::path xml_path, xlsx::RowAppender& print, bool beside_checks);
+                std::filesystem::path xml_path, xlsx::RowAppender& print, bool threads);
     // Gives up and waits for the thread, if any: its temporary files are removed.
     ~OutputBuild();
     OutputBuild(const OutputBuild&) = delete;
@@ -61,6 +61,7 @@ private:
     const input::GeneralData& general_;
     std::filesystem::path xml_path_;
     xlsx::RowAppender& print_;
+    bool threads_;
     BuiltOutputs built_;
 
     std::mutex mutex_;

@@ -1,8 +1,7 @@
 // The print lines, filled and appended to the print sheet (which deflates them) on a
 // thread of their own, while the thread that builds the outputs reads the rows and writes
 // the declaration. The lines reach the sheet in the order they were given, so the print
-// workbook is the same byte for byte as when one thread does both; FICHE28110_PLAIN=threads
-// makes it so.
+// workbook is the same byte for byte as when one thread does both.
 #pragma once
 
 #include <array>

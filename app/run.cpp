@@ -169,8 +169,9 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
     if (auto stop = check_general(general, texts, report, seams)) return *stop;
     // Once the general data passed, the outputs are built beside the fiche checks, a row
     // behind them; the build is given up (and its temporary files removed) when they fail.
-    OutputBuild build(*workbook, copy, general, paths.xml, *print,
-                      report.lines == 0 && !files::speed_path_off("threads"));
+    // The diagnostic log records the steps in their order: with it open, one thread does all.
+    const bool threads = !files::speed_path_off("threads") && !settings::debug_enabled();
+    OutputBuild build(*workbook, copy, general, paths.xml, *print, threads && report.lines == 0);
     const std::optional<RunOutcome> checks_stopped = check_fiches(*workbook, copy, texts, report, build, seams);
     if (validation::found_errors(report)) state.Fout = true;
     if (checks_stopped) return *checks_stopped;

@@ -81,13 +81,14 @@ fixture::WorkbookSpec rows_of_the_example(int count) {
     return spec;
 }
 
-// Errors only in the last of 1,000 rows: every row is read before the run stops.
-fixture::WorkbookSpec errors_in_the_last_row() {
-    constexpr int rows = 1000;
-    fixture::WorkbookSpec spec = rows_of_the_example(rows);
-    const int last = 4 + rows - 1;
-    spec.fiches[{last, column(input::pos_f2013_naam)}] = std::monostate{};
-    spec.fiches[{last, column(input::pos_f10_2060_gewonebezoldiginge)}] = std::string("veel");
+// Errors in one of 1,000 rows. In the last, every row is read (and the outputs built
+// beside the checks nearly to the end) before the run stops; in the first, the outputs
+// are given up before they take a row.
+fixture::WorkbookSpec errors_in_row(int index) {
+    fixture::WorkbookSpec spec = rows_of_the_example(1000);
+    const int row = 4 + index;
+    spec.fiches[{row, column(input::pos_f2013_naam)}] = std::monostate{};
+    spec.fiches[{row, column(input::pos_f10_2060_gewonebezoldiginge)}] = std::string("veel");
     return spec;
 }
 
@@ -103,35 +104,16 @@ struct Workbook {
 
 const Workbook workbooks[] = {
     {"worked_example", fixture::worked_example, app::exit_converted, true},
-    {"errors_in_last_row", errors_in_the_last_row, app::exit_input_errors, true},
+    {"errors_in_first_row", [] { return errors_in_row(0); }, app::exit_input_errors, false},
+    {"errors_in_last_row", [] { return errors_in_row(999); }, app::exit_input_errors, true},
+    // With the log open the run keeps to one thread, so the same without it.
+    {"errors_in_last_row_unlogged", [] { return errors_in_row(999); }, app::exit_input_errors, false},
     {"rows_10000", [] { return rows_of_the_example(10000); }, app::exit_converted, false},
 };
 
-const char* const plain_values[] = {"scanner", "inflate", "copy", "threads", "scanner,inflate,copy,threads"};
+const char* const plain_values[] = {"scanner", "copy", "threads", "scanner,copy,threads"};
 
 // ---- one run and what it leaves -------------------------------------------------------------
-
-// A zip package with the times of its entries (in the local and the central headers) set
-// to zero: the save stamps the new sheet with the clock, so two runs a second apart differ
-// there and nowhere else.
-std::string without_entry_times(std::string zip) {
-    const auto byte = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(zip[at])); };
-    const auto u16 = [&](std::size_t at) { return byte(at) | byte(at + 1) << 8; };
-    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
-    const auto clear_time = [&](std::size_t at) { zip.replace(at, 4, 4, '\0'); };
-    const std::size_t end = zip.rfind(std::string_view("PK\x05\x06", 4));
-    if (end == std::string::npos || end + 22 > zip.size()) return zip;
-    std::size_t at = u32(end + 16);
-    for (std::size_t entry = 0, count = u16(end + 10); entry < count; ++entry) {
-        if (at + 46 > zip.size() || zip.compare(at, 4, "PK\x01\x02") != 0) return zip;
-        const std::size_t local = u32(at + 42);
-        if (local + 30 > zip.size() || zip.compare(local, 4, "PK\x03\x04") != 0) return zip;
-        clear_time(at + 12);
-        clear_time(local + 10);
-        at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
-    }
-    return zip;
-}
 
 struct RunResult {
     int status = -1;
@@ -181,7 +163,6 @@ RunResult convert_in_fresh_folder(const std::string& workbook, const std::string
         if (name == "lonen.xlsx" || name == "28110_GEN_PRINT.xlsx" || name == app::settings_file_name) continue;
         std::string bytes = fixture::read_file(entry.path());
         if (name == app::log_file_name) bytes = anonymous(bytes);
-        if (name.ends_with(".xlsx")) bytes = without_entry_times(bytes);
         result.files[name] = bytes;
     }
     result.out = anonymous(out.str());
