@@ -28,8 +28,8 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The unit and end-to-end tests once more under AddressSanitizer and UBSan, in a tree of
-# their own, without the window program or the benchmark's tools, and with zlib's inflate
-# and deflate instead of ISA-L's, so that both paths pass the whole suite.
+# their own, without the window program or the benchmark's tools, and with zlib's deflate
+# instead of ISA-L's, so that both paths pass the whole suite.
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DFICHE_BUILD_GUI=OFF -DFICHE_BUILD_BENCH=OFF -DFICHE_SANITIZE=ON -DFICHE_ISAL=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)

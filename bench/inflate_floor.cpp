@@ -1,9 +1,7 @@
 // The floor under reading a workbook: the time to inflate the fiche sheet's part (the
 // second worksheet) alone, with libzip reading into one reused buffer. With --expat the
 // inflated bytes also go through expat with handlers that only count elements, which is
-// the least any expat-based reader can cost. With --raw the part's stored bytes are
-// inflated by the build's own inflater (ISA-L where the build has it) with the CRC
-// computed on the way, as the program reads its worksheets.
+// the least any expat-based reader can cost.
 //
 // With --deflate, WORKBOOK is a print workbook of a run: its first worksheet's XML is
 // inflated into memory once, then deflated twice into a buffer that is thrown away, by
@@ -11,11 +9,10 @@
 // by zlib at level 6 (what libzip would spend deflating the whole sheet at its default
 // level when the package is saved).
 //
-//   inflate_floor WORKBOOK [--expat | --raw | --deflate]
+//   inflate_floor WORKBOOK [--expat | --deflate]
 //
-// Prints "<seconds> <inflated bytes> <elements>" on one line (with --raw, the library's
-// name after them; with --deflate "<own seconds> <zlib-6 seconds> <XML bytes> <own bytes>
-// <zlib-6 bytes> <library>"). Only the inflating (and parsing) or the deflating is timed,
+// Prints "<seconds> <inflated bytes> <elements>" on one line (with --deflate "<own seconds>
+// <zlib-6 seconds> <XML bytes> <own bytes> <zlib-6 bytes> <library>"). Only the inflating (and parsing) or the deflating is timed,
 // not opening the package or finding the part.
 #include <expat.h>
 #include <zip.h>
@@ -52,44 +49,6 @@ void XMLCALL count_start(void* data, const XML_Char*, const XML_Char**) { ++*sta
 void XMLCALL ignore_end(void*, const XML_Char*) {}
 
 }  // namespace
-
-// The stored bytes of the part through xlsx::Inflater into one reused buffer, with the CRC.
-int raw_floor(zip_t* archive, const std::string& part) {
-    std::vector<char> in(1 << 16), out(chunk_bytes);
-    const auto start = std::chrono::steady_clock::now();
-    const zip_int64_t index = zip_name_locate(archive, part.c_str(), 0);
-    std::unique_ptr<zip_file_t, FileClose> file(
-        index < 0 ? nullptr : zip_fopen_index(archive, static_cast<zip_uint64_t>(index), ZIP_FL_COMPRESSED));
-    if (!file) return 1;
-    xlsx::Inflater inflater;
-    std::uint32_t crc = 0;
-    std::uint64_t total = 0;
-    std::size_t begin = 0, end = 0;
-    for (;;) {
-        if (begin == end) {
-            const zip_int64_t got = zip_fread(file.get(), in.data(), in.size());
-            if (got <= 0) return 1;
-            begin = 0;
-            end = static_cast<std::size_t>(got);
-        }
-        const char* from = in.data() + begin;
-        std::size_t from_size = end - begin;
-        char* to = out.data();
-        std::size_t room = out.size();
-        const xlsx::Inflater::Step step = inflater.inflate(from, from_size, to, room);
-        begin = end - from_size;
-        crc = xlsx::crc32_update(crc, out.data(), out.size() - room);
-        total += out.size() - room;
-        if (step == xlsx::Inflater::Step::damaged) return 1;
-        if (step == xlsx::Inflater::Step::end) break;
-    }
-    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-    zip_stat_t stat;
-    if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0 || stat.crc != crc) return 1;
-    std::printf("%.4f %llu 0 %s\n", seconds.count(), static_cast<unsigned long long>(total),
-                std::string(xlsx::deflate_library()).c_str());
-    return 0;
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -172,10 +131,9 @@ int deflate_component(zip_t* archive, const std::string& part) {
 
 int main(int argc, char** argv) {
     const bool with_expat = argc == 3 && std::strcmp(argv[2], "--expat") == 0;
-    const bool raw = argc == 3 && std::strcmp(argv[2], "--raw") == 0;
     const bool deflating = argc == 3 && std::strcmp(argv[2], "--deflate") == 0;
-    if (argc != 2 && !with_expat && !raw && !deflating) {
-        std::fprintf(stderr, "usage: inflate_floor WORKBOOK [--expat | --raw | --deflate]\n");
+    if (argc != 2 && !with_expat && !deflating) {
+        std::fprintf(stderr, "usage: inflate_floor WORKBOOK [--expat | --deflate]\n");
         return 2;
     }
     xlsx::Error error;
@@ -191,7 +149,6 @@ int main(int argc, char** argv) {
     int code = 0;
     std::unique_ptr<zip_t, ZipClose> archive(zip_open(argv[1], ZIP_RDONLY, &code));
     if (!archive) return 1;
-    if (raw) return raw_floor(archive.get(), part);
     if (deflating) return deflate_component(archive.get(), part);
     std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreateNS(nullptr, '|'));
     std::uint64_t elements = 0;

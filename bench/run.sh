@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # make bench: times the headless command on generated workbooks of 10,000, 100,000 and
-# 1,048,573 fiche rows against the floors under it: inflating the fiche sheet alone (zlib,
-# as before; and with the build's own inflater), and the bytes floor, that inflate plus the
-# build's own deflate of the print sheet's XML. It checks every declaration's control
+# 1,048,573 fiche rows against the floors under it: inflating the fiche sheet alone (libzip,
+# as the program reads it), and the bytes floor, that inflate plus the build's own deflate
+# of the print sheet's XML. It checks every declaration's control
 # totals against the generator's own, and has LibreOffice read back every row of the print
 # workbook of the 100,000-row run (and tries the largest, within a time limit).
 #
@@ -120,7 +120,7 @@ office_check() {
 
 # The paths FICHE28110_PLAIN switches off, and whether this source has each: a name the
 # program does not test is measured all the same, and said to be absent.
-plain_paths=(scanner inflate copy threads)
+plain_paths=(scanner copy threads)
 path_in_source() { grep -rqF "speed_path_off(\"$1\")" "$root"/{app,files,input,output,settings,validation,xlsx} 2>/dev/null; }
 
 # The bundled example with one stray character in A1048576: the 1,048,570 empty rows
@@ -148,8 +148,8 @@ if [[ -n "${BENCH_STRAY_ONLY:-}" ]]; then exit 0; fi
 
 printf '%s\n' "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1), \
 $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo) RAM"
-printf '%-9s %7s %7s %7s %7s %7s | %8s %6s %6s %7s %7s | %8s %6s %7s | %s\n' \
-    rows floor own expat deflate bytes run r/flr r/byt us/row RSS-MB check c/flr RSS-MB totals
+printf '%-9s %7s %7s %7s %7s | %8s %6s %6s %7s %7s | %8s %6s %7s | %s\n' \
+    rows floor expat deflate bytes run r/flr r/byt us/row RSS-MB check c/flr RSS-MB totals
 declare -a per_row=() path_lines=()
 office_largest=""
 for rows in "${sizes[@]}"; do
@@ -162,13 +162,11 @@ for rows in "${sizes[@]}"; do
     if (( rows > 500000 && ${BENCH_REPEATS:-0} == 0 )); then n=3; fi
     with_paths=$(( rows == 100000 ))
 
-    floors=() owns=() expats=() deflates=() zlib6s=() runs=() run_rss=() checks=() check_rss=()
+    floors=() expats=() deflates=() zlib6s=() runs=() run_rss=() checks=() check_rss=()
     declare -A off=()
     office=""
     for ((i = 0; i < n; ++i)); do
         floors+=("$("$floor_tool" "$data/lonen.xlsx" | cut -d' ' -f1)")
-        read -r seconds _ _ library < <("$floor_tool" "$data/lonen.xlsx" --raw)
-        owns+=("$seconds")
         expats+=("$("$floor_tool" "$data/lonen.xlsx" --expat | cut -d' ' -f1)")
 
         read -r wall rss status < <(timed "$convert" "$data/lonen.xlsx")
@@ -184,7 +182,7 @@ for rows in "${sizes[@]}"; do
         fi
         # The print sheet's XML deflated alone: by the build's deflater, and by zlib at
         # libzip's default level, as the save would without the rows deflated on the way.
-        read -r own_deflate zlib6 xml_bytes own_bytes zlib_bytes _ < <("$floor_tool" "$data/lonen_GEN_PRINT.xlsx" --deflate)
+        read -r own_deflate zlib6 xml_bytes own_bytes zlib_bytes library < <("$floor_tool" "$data/lonen_GEN_PRINT.xlsx" --deflate)
         deflates+=("$own_deflate") zlib6s+=("$zlib6")
         rm -f "$data/lonen.xml" "$data/lonen_GEN_PRINT.xlsx"
 
@@ -212,7 +210,6 @@ for rows in "${sizes[@]}"; do
     done
 
     floor=$(printf '%s\n' "${floors[@]}" | median)
-    own=$(printf '%s\n' "${owns[@]}" | median)
     expat=$(printf '%s\n' "${expats[@]}" | median)
     deflate=$(printf '%s\n' "${deflates[@]}" | median)
     zlib6=$(printf '%s\n' "${zlib6s[@]}" | median)
@@ -223,8 +220,8 @@ for rows in "${sizes[@]}"; do
     crss=$(printf '%s\n' "${check_rss[@]}" | median)
     us=$(calc "$run * 1000000 / $rows")
     per_row+=("$us")
-    printf '%-9s %7.3f %7.3f %7.3f %7.3f %7.3f | %8.3f %6.1f %6.1f %7.2f %7.1f | %8.3f %6.1f %7.1f | %s\n' \
-        "$rows" "$floor" "$own" "$expat" "$deflate" "$bytes" \
+    printf '%-9s %7.3f %7.3f %7.3f %7.3f | %8.3f %6.1f %6.1f %7.2f %7.1f | %8.3f %6.1f %7.1f | %s\n' \
+        "$rows" "$floor" "$expat" "$deflate" "$bytes" \
         "$run" "$(calc "$run / $floor")" "$(calc "$run / $bytes")" "$us" "$(calc "$rss / 1024")" \
         "$check" "$(calc "$check / $floor")" "$(calc "$crss / 1024")" \
         "ok${office:+, LibreOffice read every line (${office#ok } s)}"
@@ -237,7 +234,7 @@ for rows in "${sizes[@]}"; do
             # shellcheck disable=SC2086
             t=$(printf '%s\n' ${off[$path]} | median)
             case $path in
-                zlib) label=isa-l what="the same source built with FICHE_ISAL=OFF: zlib inflates, and deflates at level 1" ;;
+                zlib) label=isa-l what="the same source built with FICHE_ISAL=OFF: zlib deflates at level 1" ;;
                 *) label=$path what="FICHE28110_PLAIN=$path"
                    if ! path_in_source "$path"; then what+=" (not a switch in this source: nothing is left out)"; fi ;;
             esac
@@ -254,7 +251,7 @@ default at save) to %.1f MB, against %s level 1: %.3f s, %.1f MB" "$(calc "$xml_
     if (( rows > 500000 )) && [[ -z "${BENCH_KEEP:-}" ]]; then rm -rf "$data"; fi
 done
 spread=$(printf '%s\n' "${per_row[@]}" | sort -g | awk '{ v[NR] = $1 } END { printf "%.2f", v[NR] / v[1] }')
-echo "floor: inflating the fiche sheet alone (zlib); own: the same with the build's inflater ($library) and CRC"
+echo "floor: inflating the fiche sheet alone (libzip)"
 echo "expat: the floor through expat with empty handlers"
 echo "deflate: the print sheet's XML deflated alone by the build's deflater ($library); bytes: floor + deflate"
 echo "run: the whole conversion (r/flr over the floor, r/byt over the bytes floor); check: a workbook whose last"

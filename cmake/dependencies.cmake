@@ -45,18 +45,18 @@ endif()
 find_package(EXPAT REQUIRED)
 find_package(ZLIB REQUIRED)
 
-# ISA-L inflates and deflates the sheets several times faster than zlib. Where it is not
-# found zlib does the same work: -DFICHE_ISAL=OFF chooses that too. The Windows build
+# ISA-L deflates the print sheet several times faster than zlib (the input's parts are
+# inflated by libzip, on zlib). Where it is not found zlib does the same work: -DFICHE_ISAL=OFF chooses that too. The Windows build
 # takes zlib (the host's pkg-config would name the host's ISA-L, not one for Windows).
 if(PKG_CONFIG_FOUND AND NOT WIN32)
   pkg_check_modules(ISAL QUIET IMPORTED_TARGET libisal)
 endif()
-option(FICHE_ISAL "Inflate and deflate with ISA-L (libisal-dev) rather than zlib" ${ISAL_FOUND})
+option(FICHE_ISAL "Deflate the print sheet with ISA-L (libisal-dev) rather than zlib" ${ISAL_FOUND})
 if(FICHE_ISAL AND NOT ISAL_FOUND)
   message(FATAL_ERROR "FICHE_ISAL is on, but pkg-config finds no libisal (Debian: libisal-dev)")
 endif()
 if(FICHE_ISAL)
-  message(STATUS "Inflate and deflate: ISA-L")
+  message(STATUS "Deflate of the print sheet: ISA-L")
 else()
-  message(STATUS "Inflate and deflate: zlib")
+  message(STATUS "Deflate of the print sheet: zlib")
 endif()

@@ -1,7 +1,7 @@
 // The paths the program takes only for speed can be switched off one by one, so that the
 // bench measures what each saves and the tests hold each against its plain twin. The
 // environment variable FICHE28110_PLAIN names the ones to leave, separated by commas
-// ("scanner,inflate,copy,threads"). Every output is the same either way.
+// ("scanner,copy,threads"). Every output is the same either way.
 #pragma once
 
 #include <string_view>

@@ -8,7 +8,7 @@ packages=(
   # the build
   build-essential cmake pkg-config ninja-build
   libzip-dev zlib1g-dev libexpat1-dev libre2-dev
-  libisal-dev          # ISA-L: the fast inflate and deflate
+  libisal-dev          # ISA-L: the fast deflate of the print sheet
   libxlsxwriter-dev    # the templates, the examples and the tests' workbooks
   qt6-base-dev libgl-dev
   # the tests

@@ -51,29 +51,6 @@ std::uint32_t crc32_update(std::uint32_t crc, const void* bytes, std::size_t siz
     return crc;
 }
 
-struct InflaterState {
-    inflate_state stream;
-};
-
-Inflater::Inflater() : state_(std::make_unique<InflaterState>()) { isal_inflate_init(&state_->stream); }
-
-Inflater::Step Inflater::inflate(const char*& in, std::size_t& in_size, char*& out, std::size_t& out_size) {
-    inflate_state& s = state_->stream;
-    s.next_in = reinterpret_cast<std::uint8_t*>(const_cast<char*>(in));
-    s.avail_in = clamp32(in_size);
-    s.next_out = reinterpret_cast<std::uint8_t*>(out);
-    s.avail_out = clamp32(out_size);
-    const std::size_t given_in = s.avail_in;
-    const std::size_t given_out = s.avail_out;
-    const int status = isal_inflate(&s);
-    in += given_in - s.avail_in;
-    in_size -= given_in - s.avail_in;
-    out += given_out - s.avail_out;
-    out_size -= given_out - s.avail_out;
-    if (status < 0) return Step::damaged;
-    return s.block_state == ISAL_BLOCK_FINISH ? Step::end : Step::more;
-}
-
 struct DeflaterState {
     isal_zstream stream;
     std::vector<std::uint8_t> level_buffer;
@@ -117,30 +94,6 @@ std::uint32_t crc32_update(std::uint32_t crc, const void* bytes, std::size_t siz
     return static_cast<std::uint32_t>(crc32_z(crc, static_cast<const Bytef*>(bytes), size));
 }
 
-struct InflaterState {
-    z_stream stream{};
-    ~InflaterState() { inflateEnd(&stream); }
-};
-
-Inflater::Inflater() : state_(std::make_unique<InflaterState>()) { inflateInit2(&state_->stream, -MAX_WBITS); }
-
-Inflater::Step Inflater::inflate(const char*& in, std::size_t& in_size, char*& out, std::size_t& out_size) {
-    z_stream& s = state_->stream;
-    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
-    s.avail_in = clamp32(in_size);
-    s.next_out = reinterpret_cast<Bytef*>(out);
-    s.avail_out = clamp32(out_size);
-    const std::size_t given_in = s.avail_in;
-    const std::size_t given_out = s.avail_out;
-    const int status = ::inflate(&s, Z_NO_FLUSH);
-    in += given_in - s.avail_in;
-    in_size -= given_in - s.avail_in;
-    out += given_out - s.avail_out;
-    out_size -= given_out - s.avail_out;
-    if (status == Z_STREAM_END) return Step::end;
-    return status == Z_OK || status == Z_BUF_ERROR ? Step::more : Step::damaged;
-}
-
 struct DeflaterState {
     z_stream stream{};
     ~DeflaterState() { deflateEnd(&stream); }
@@ -169,10 +122,6 @@ bool Deflater::deflate(std::string_view bytes, End end, std::string& out) {
 }
 
 #endif
-
-Inflater::Inflater(Inflater&&) noexcept = default;
-Inflater& Inflater::operator=(Inflater&&) noexcept = default;
-Inflater::~Inflater() = default;
 
 Deflater::Deflater(Deflater&&) noexcept = default;
 Deflater& Deflater::operator=(Deflater&&) noexcept = default;

@@ -1,6 +1,6 @@
-// Raw deflate data (no zlib or gzip wrapper, as a zip entry holds it) in both directions,
+// Raw deflate data (no zlib or gzip wrapper, as a zip entry holds it) for the print sheet,
 // and the CRC-32 of a zip entry. Built on ISA-L where the build has it (FICHE_ISAL), else
-// on zlib; both give the same bytes back and the same checksums.
+// on zlib; zlib reads what either writes, and both give the same checksums.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +11,7 @@
 
 namespace xlsx {
 
-// "isa-l" or "zlib": the library the build inflates and deflates with.
+// "isa-l" or "zlib": the library the build deflates with.
 std::string_view deflate_library();
 
 // The CRC-32 of a zip entry, continued over `bytes` (start with 0).
@@ -19,26 +19,6 @@ std::uint32_t crc32_update(std::uint32_t crc, const void* bytes, std::size_t siz
 
 // The CRC-32 of two pieces one after the other, from the CRC of each and the second's size.
 std::uint32_t crc32_join(std::uint32_t first, std::uint32_t second, std::uint64_t second_size);
-
-struct InflaterState;
-
-class Inflater {
-public:
-    Inflater();
-    Inflater(Inflater&&) noexcept;
-    Inflater& operator=(Inflater&&) noexcept;
-    ~Inflater();
-
-    enum class Step { more, end, damaged };
-
-    // Inflates from [in, in + in_size) into [out, out + out_size), moving all four on by
-    // what was taken and given. `more`: it wants more input or more room; `end`: the
-    // deflate data ended (bytes after it stay in `in`); `damaged`: not deflate data.
-    [[nodiscard]] Step inflate(const char*& in, std::size_t& in_size, char*& out, std::size_t& out_size);
-
-private:
-    std::unique_ptr<InflaterState> state_;
-};
 
 struct DeflaterState;
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "files/files.h"
-#include "files/speed_paths.h"
 #include "xlsx/limits.h"
 
 namespace xlsx {
@@ -102,79 +101,27 @@ std::optional<EntryReader> EntryReader::open(const Package& package, const std::
         error = part_error(ErrorKind::part_protected, name);
         return std::nullopt;
     }
-    // A deflated entry is read as stored and inflated by us; any other method by libzip.
-    const bool deflated = (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_DEFLATE &&
-                          !files::speed_path_off("inflate");
-    zip_file* file = zip_fopen_index(package.handle(), stat.index, deflated ? ZIP_FL_COMPRESSED : 0);
+    zip_file* file = zip_fopen_index(package.handle(), stat.index, 0);
     if (!file) {
         error = read_error(name, zip_error_code_zip(zip_get_error(package.handle())));
         return std::nullopt;
     }
-    EntryReader reader(file, name, limits, stored);
-    if (deflated) {
-        reader.raw_ = std::make_unique<Raw>();
-        reader.raw_->input.resize(limits::read_chunk_bytes);
-        if (stat.valid & ZIP_STAT_CRC) reader.raw_->expected_crc = stat.crc;
-        if (stat.valid & ZIP_STAT_SIZE) reader.raw_->expected_size = stat.size;
-    }
-    return reader;
-}
-
-std::optional<std::size_t> EntryReader::inflate(char* buffer, std::size_t size, Error& error) {
-    Raw& raw = *raw_;
-    char* out = buffer;
-    std::size_t room = size;
-    while (room > 0 && !raw.finished) {
-        if (raw.begin == raw.end && !raw.input_done) {
-            const zip_int64_t got = zip_fread(file_.get(), raw.input.data(), raw.input.size());
-            if (got < 0) {
-                error = read_error(name_, zip_error_code_zip(zip_file_get_error(file_.get())));
-                return std::nullopt;
-            }
-            raw.begin = 0;
-            raw.end = static_cast<std::size_t>(got);
-            raw.input_done = got == 0;
-        }
-        const char* in = raw.input.data() + raw.begin;
-        std::size_t in_size = raw.end - raw.begin;
-        char* const piece = out;
-        const Inflater::Step step = raw.inflater.inflate(in, in_size, out, room);
-        const bool progress = out != piece || raw.begin != raw.end - in_size;
-        raw.begin = raw.end - in_size;
-        raw.crc = crc32_update(raw.crc, piece, static_cast<std::size_t>(out - piece));
-        // Damaged deflate data, or stored data that ends before the deflate data does.
-        if (step == Inflater::Step::damaged || (step == Inflater::Step::more && !progress)) {
-            error = read_error(name_, ZIP_ER_INCONS);
-            return std::nullopt;
-        }
-        if (step != Inflater::Step::end) continue;
-        const std::uint64_t total = read_bytes_ + static_cast<std::uint64_t>(out - buffer);
-        if (raw.expected_size && total != *raw.expected_size) {
-            error = read_error(name_, ZIP_ER_INCONS);
-            return std::nullopt;
-        }
-        if (raw.expected_crc && raw.crc != *raw.expected_crc) {
-            error = read_error(name_, ZIP_ER_CRC);
-            return std::nullopt;
-        }
-        raw.finished = true;
-    }
-    return static_cast<std::size_t>(out - buffer);
+    const auto stated = (stat.valid & ZIP_STAT_SIZE) ? std::optional<std::uint64_t>(stat.size) : std::nullopt;
+    return EntryReader(file, name, limits, stored, stated);
 }
 
 std::optional<std::size_t> EntryReader::read(char* buffer, std::size_t size, Error& error) {
     // The stated size may lie: count what really comes out and stop past the caps.
-    zip_int64_t count = 0;
-    if (raw_) {
-        const std::optional<std::size_t> inflated = inflate(buffer, size, error);
-        if (!inflated) return std::nullopt;
-        count = static_cast<zip_int64_t>(*inflated);
-    } else {
-        count = zip_fread(file_.get(), buffer, size);
-        if (count < 0) {
-            error = read_error(name_, zip_error_code_zip(zip_file_get_error(file_.get())));
-            return std::nullopt;
-        }
+    const zip_int64_t count = zip_fread(file_.get(), buffer, size);
+    if (count < 0) {
+        error = read_error(name_, zip_error_code_zip(zip_file_get_error(file_.get())));
+        return std::nullopt;
+    }
+    // libzip checks the CRC at the end, not the size: an entry whose data is whole but
+    // whose stated size is not is as damaged as one whose CRC fails.
+    if (count == 0 && stated_bytes_ && read_bytes_ != *stated_bytes_) {
+        error = read_error(name_, ZIP_ER_INCONS);
+        return std::nullopt;
     }
     read_bytes_ += static_cast<std::uint64_t>(count);
     if (read_bytes_ > limits_.max_bytes) {

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "xlsx/deflate.h"
 #include "xlsx/error.h"
 
 struct zip;
@@ -48,9 +47,7 @@ private:
     std::unique_ptr<zip, ZipDiscard> archive_;
 };
 
-// One entry of a package being inflated. Must not outlive the Package. A deflated entry is
-// read as stored and inflated here (faster than libzip's own inflating where the build has
-// ISA-L), its size and CRC checked at its end as libzip would check them.
+// One entry of a package being inflated by libzip. Must not outlive the Package.
 class EntryReader {
 public:
     [[nodiscard]] static std::optional<EntryReader> open(const Package& package, const std::string& name,
@@ -68,31 +65,17 @@ private:
     struct Closer {
         void operator()(zip_file* file) const;
     };
-    EntryReader(zip_file* file, std::string name, PartLimits limits, std::uint64_t stored_bytes)
-        : file_(file), name_(std::move(name)), limits_(limits), stored_bytes_(stored_bytes) {}
-
-    // Inflates from the stored bytes into `buffer`; nothing on an error.
-    [[nodiscard]] std::optional<std::size_t> inflate(char* buffer, std::size_t size, Error& error);
+    EntryReader(zip_file* file, std::string name, PartLimits limits, std::uint64_t stored_bytes,
+                std::optional<std::uint64_t> stated_bytes)
+        : file_(file), name_(std::move(name)), limits_(limits), stored_bytes_(stored_bytes),
+          stated_bytes_(stated_bytes) {}
 
     std::unique_ptr<zip_file, Closer> file_;
     std::string name_;
     PartLimits limits_;
     std::uint64_t stored_bytes_ = 0;
+    std::optional<std::uint64_t> stated_bytes_;  // the inflated size the archive states
     std::uint64_t read_bytes_ = 0;
-
-    // A deflated entry: its stored bytes not yet inflated, and what its end must match.
-    struct Raw {
-        Inflater inflater;
-        std::vector<char> input;
-        std::size_t begin = 0;
-        std::size_t end = 0;
-        bool input_done = false;
-        bool finished = false;  // the deflate data ended and matched
-        std::uint32_t crc = 0;
-        std::optional<std::uint32_t> expected_crc;
-        std::optional<std::uint64_t> expected_size;
-    };
-    std::unique_ptr<Raw> raw_;
 };
 
 // Inflates the whole entry `name` into `out` under the same caps as EntryReader.

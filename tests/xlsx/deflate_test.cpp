@@ -1,6 +1,6 @@
-// The build's deflate and inflate (ISA-L or zlib) against zlib itself: what one writes the
-// other reads, the CRC is the zip entry's, and a part deflated in two pieces is one
-// stream, as the print sheet is written.
+// The build's deflate (ISA-L or zlib) against zlib itself: zlib reads what it writes, the
+// CRC is the zip entry's, and a part deflated in two pieces is one stream, as the print
+// sheet is written.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -44,31 +44,11 @@ std::optional<std::string> zlib_inflate(const std::string& data) {
     return out;
 }
 
-// Raw deflate data inflated by xlsx::Inflater, fed in small pieces into a small buffer.
-std::optional<std::string> our_inflate(const std::string& data) {
-    xlsx::Inflater inflater;
-    std::string out;
-    const char* in = data.data();
-    std::size_t left = data.size();
-    for (;;) {
-        std::size_t piece = std::min<std::size_t>(left, 1000);
-        const std::size_t given = piece;
-        char buffer[3000];
-        char* to = buffer;
-        std::size_t room = sizeof buffer;
-        const xlsx::Inflater::Step step = inflater.inflate(in, piece, to, room);
-        left -= given - piece;
-        out.append(buffer, static_cast<std::size_t>(to - buffer));
-        if (step == xlsx::Inflater::Step::end) return out;
-        if (step == xlsx::Inflater::Step::damaged || (left == 0 && to == buffer && given == piece)) return std::nullopt;
-    }
-}
-
 std::uint32_t zlib_crc(const std::string& text) {
     return static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
 }
 
-TEST(Deflate, WhatOneLibraryWritesTheOtherReads) {
+TEST(Deflate, WhatOurDeflaterWritesZlibReads) {
     SCOPED_TRACE(std::string(xlsx::deflate_library()));
     const std::string text = sample(20000, 1);
     // Given in pieces, as rows come.
@@ -79,24 +59,6 @@ TEST(Deflate, WhatOneLibraryWritesTheOtherReads) {
     ASSERT_TRUE(deflater.deflate({}, xlsx::Deflater::End::finish, data));
     EXPECT_LT(data.size(), text.size() / 2);
     EXPECT_EQ(zlib_inflate(data), text);
-    EXPECT_EQ(our_inflate(data), text);
-
-    // zlib's own deflate data, read by ours.
-    std::string packed(compressBound(static_cast<uLong>(text.size())), '\0');
-    z_stream z{};
-    deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    z.avail_in = static_cast<uInt>(text.size());
-    z.next_out = reinterpret_cast<Bytef*>(packed.data());
-    z.avail_out = static_cast<uInt>(packed.size());
-    ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-    packed.resize(z.total_out);
-    deflateEnd(&z);
-    EXPECT_EQ(our_inflate(packed), text);
-
-    // Cut short or spoiled, it is refused rather than read as something else.
-    EXPECT_EQ(our_inflate(packed.substr(0, packed.size() / 2)), std::nullopt);
-    EXPECT_EQ(our_inflate(std::string(64, '\xFF')), std::nullopt);
 }
 
 TEST(Deflate, TwoPiecesMakeOneStreamAndTheirCrcsJoin) {
@@ -106,7 +68,6 @@ TEST(Deflate, TwoPiecesMakeOneStreamAndTheirCrcsJoin) {
     ASSERT_TRUE(xlsx::Deflater().deflate(head, xlsx::Deflater::End::sync, data));
     ASSERT_TRUE(xlsx::Deflater().deflate(rows, xlsx::Deflater::End::finish, data));
     EXPECT_EQ(zlib_inflate(data), head + rows);
-    EXPECT_EQ(our_inflate(data), head + rows);
 
     const std::uint32_t head_crc = xlsx::crc32_update(0, head.data(), head.size());
     EXPECT_EQ(head_crc, zlib_crc(head));

@@ -135,7 +135,7 @@ TEST(OpenErrors, CrcMismatch) {
     EXPECT_EQ(error, xlsx::damaged_part("xl/styles.xml", Damage::crc_mismatch));
 }
 
-// A worksheet is inflated by our own reader, which checks its end as libzip checks the others.
+// A worksheet whose stated CRC or size does not match its data is refused at its end.
 TEST(SheetErrors, WorksheetWhoseCrcOrSizeDoesNotMatch) {
     std::string rows;
     for (int r = 1; r <= 3000; ++r) rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" + std::to_string(r * 7) + "</v></c></row>";
