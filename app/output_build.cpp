@@ -17,10 +17,10 @@ constexpr std::uint64_t rows_step = 64;
 
 }  // namespace
 
-OutputBuild::OutputBuild(const xlsx::Workbook& workbook, const input::SheetCopy* copy,
+OutputBuild::OutputBuild(const xlsx::Workbook& workbook, const input::SheetCopy* copy, const fields::IncomeYear& year,
                          const input::GeneralData& general, std::filesystem::path xml_path,
                          xlsx::RowAppender& print, bool threads)
-    : workbook_(workbook), copy_(copy), general_(general), xml_path_(std::move(xml_path)), print_(print),
+    : workbook_(workbook), copy_(copy), year_(year), general_(general), xml_path_(std::move(xml_path)), print_(print),
       threads_(threads) {
     if (!threads || copy == nullptr) return;
     checked_ = 0;
@@ -85,19 +85,19 @@ void OutputBuild::build() {
     text.reserve(xml_flush_size + (1 << 14));
     output::open_document(text, general_);
 
-    auto rows = input::FicheRows::open(workbook_, built_.error, copy_);
+    auto rows = input::FicheRows::open(workbook_, year_.schema_28110.size(), built_.error, copy_);
     if (!rows) {
         built_.stop = BuiltOutputs::Stop::unreadable;
         return;
     }
     output::ControlTotals totals;
-    PrintLines lines(general_, print_, threads_);
+    PrintLines lines(year_, general_, print_, threads_);
     for (std::uint64_t sequence = 1;; ++sequence) {
         // The call after the last row too waits for the checks: it may read past it.
         if (!wait_for_row(sequence)) return;
         PrintItem& item = lines.next_item();
         if (!rows->next(item.row)) break;
-        if (!output::append_fiche(text, totals, general_, item.row, item.amounts)) {
+        if (!output::append_fiche(text, year_, totals, general_, item.row, item.amounts)) {
             built_.stop = BuiltOutputs::Stop::totals_too_large;
             return;
         }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <thread>
 
+#include "fields/catalogue.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
 #include "input/read_error.h"
@@ -37,8 +38,9 @@ class OutputBuild {
 public:
     // With `threads`, starts the build beside the checks when there is a copy, and the
     // print lines go to a thread of their own; else finish() builds it all on one thread.
-    OutputBuild(const xlsx::Workbook& workbook, const input::SheetCopy* copy, const input::GeneralData& general,
-                std::filesystem::path xml_path, xlsx::RowAppender& print, bool threads);
+    OutputBuild(const xlsx::Workbook& workbook, const input::SheetCopy* copy, const fields::IncomeYear& year,
+                const input::GeneralData& general, std::filesystem::path xml_path, xlsx::RowAppender& print,
+                bool threads);
     // Gives up and waits for the thread, if any: its temporary files are removed.
     ~OutputBuild();
     OutputBuild(const OutputBuild&) = delete;
@@ -58,6 +60,7 @@ private:
 
     const xlsx::Workbook& workbook_;
     const input::SheetCopy* copy_;
+    const fields::IncomeYear& year_;
     const input::GeneralData& general_;
     std::filesystem::path xml_path_;
     xlsx::RowAppender& print_;

@@ -2,8 +2,9 @@
 
 namespace app {
 
-PrintLines::PrintLines(const input::GeneralData& general, xlsx::RowAppender& print, bool second_thread)
-    : general_(general), print_(print) {
+PrintLines::PrintLines(const fields::IncomeYear& year, const input::GeneralData& general, xlsx::RowAppender& print,
+                       bool second_thread)
+    : year_(year), general_(general), print_(print) {
     if (second_thread) thread_ = std::thread([this] { this->second_thread(); });
 }
 
@@ -28,8 +29,8 @@ PrintItem& PrintLines::next_item() {
 void PrintLines::append_batch(Batch& batch) {
     for (std::size_t i = 0; i < batch.used && !stopping_; ++i) {
         const PrintItem& item = batch.items[i];
-        output::fill_lijn(lijn_, general_, item.row, item.volgnr, item.amounts);
-        print_.append(lijn_);
+        output::fill_lijn(lijn_, year_, general_, item.row, item.volgnr, item.amounts);
+        print_.append(std::span(lijn_).first(output::lijn_length(year_)));
     }
     batch.used = 0;
 }

@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
+#include "fields/catalogue.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
 #include "output/declaration.h"
@@ -32,7 +34,8 @@ struct PrintItem {
 class PrintLines {
 public:
     // Appends to `print` on a second thread when `second_thread`, else on the caller's.
-    PrintLines(const input::GeneralData& general, xlsx::RowAppender& print, bool second_thread);
+    PrintLines(const fields::IncomeYear& year, const input::GeneralData& general, xlsx::RowAppender& print,
+               bool second_thread);
     // Unless finished, the second thread stops at its next line and is waited for; the
     // lines not yet appended are dropped (the print workbook is then not saved).
     ~PrintLines();
@@ -61,6 +64,7 @@ private:
     void second_thread();
     void stop();
 
+    const fields::IncomeYear& year_;
     const input::GeneralData& general_;
     xlsx::RowAppender& print_;
     output::Lijn lijn_ = output::init_lijn();  // used by the appending thread only

@@ -9,6 +9,7 @@
 #include "app/messages.h"
 #include "app/paths.h"
 #include "app/output_build.h"
+#include "fields/catalogue.h"
 #include "fields/elements.h"
 #include "files/files.h"
 #include "files/speed_paths.h"
@@ -53,10 +54,10 @@ std::optional<RunOutcome> check_general(const input::GeneralData& general, field
 
 // The fiche rows' checks tell `build` how far the rows passed, or that one failed.
 std::optional<RunOutcome> check_fiches(const xlsx::Workbook& workbook, const input::SheetCopy* fiche_copy,
-                                       fields::DeclarationTexts& texts, validation::ErrorReport& report,
+                                       const fields::IncomeYear& year, fields::DeclarationTexts& texts, validation::ErrorReport& report,
                                        OutputBuild& build, const Seams& seams) {
     input::ReadError error;
-    auto rows = input::FicheRows::open(workbook, error, fiche_copy);
+    auto rows = input::FicheRows::open(workbook, year.schema_28110.size(), error, fiche_copy);
     if (!rows) return fail(seams, messages::unreadable_input_title, messages::error_text(error));
     input::FicheRow row;
     output::ControlTotals totals;
@@ -65,15 +66,15 @@ std::optional<RunOutcome> check_fiches(const xlsx::Workbook& workbook, const inp
     std::uint32_t last_row = 0;
     const auto check_row = [&](const input::FicheRow& checked, std::size_t sequence) {
         const std::size_t lines_before = report.lines;
-        validation::check_fiche_row(report, checked);
+        validation::check_fiche_row(report, year, checked);
         if (report.lines != lines_before) return;
         // A row that passed its checks: its record's texts against the lengths, then its
         // part of the control totals (false once a total no longer fits: the amounts are
         // then too long for the declaration already).
         const auto volgnr = static_cast<std::int64_t>(sequence);
         output::FicheAmounts amounts;
-        const bool amounts_fit = output::compute_fiche_amounts(checked, amounts, false);
-        output::fiche_texts(checked, volgnr, amounts, texts);
+        const bool amounts_fit = output::compute_fiche_amounts(year, checked, amounts, false);
+        output::fiche_texts(year, checked, volgnr, amounts, texts);
         validation::check_fiche_lengths(report, checked, texts);
         totals_fit = amounts_fit && output::add_to_totals(totals, volgnr, amounts) && totals_fit;
     };
@@ -153,8 +154,10 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
     // then read the compact copy made on the way, rather than inflating and parsing the
     // sheet twice more; without one (the folder takes no temporary file) they read the
     // sheet itself.
+    // The year in C3 decides which columns are read and what they feed.
+    const fields::IncomeYear& year = fields::income_year_of(general.v0002_inkomstenjaar);
     const input::ReadThrough fiche = input::SheetCopy::make(*workbook, input::fiche_sheet_index,
-                                                            input::first_data_row, input::maxcols,
+                                                            input::first_data_row, year.schema_28110.size(),
                                                             paths.folder);
     if (fiche.error) return fail(seams, messages::unreadable_input_title, messages::error_text(fiche.error));
     const input::SheetCopy* copy = fiche.copy ? &*fiche.copy : nullptr;
@@ -171,8 +174,8 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
     // behind them; the build is given up (and its temporary files removed) when they fail.
     // The diagnostic log records the steps in their order: with it open, one thread does all.
     const bool threads = !files::speed_path_off("threads") && !settings::debug_enabled();
-    OutputBuild build(*workbook, copy, general, paths.xml, *print, threads && report.lines == 0);
-    const std::optional<RunOutcome> checks_stopped = check_fiches(*workbook, copy, texts, report, build, seams);
+    OutputBuild build(*workbook, copy, year, general, paths.xml, *print, threads && report.lines == 0);
+    const std::optional<RunOutcome> checks_stopped = check_fiches(*workbook, copy, year, texts, report, build, seams);
     if (validation::found_errors(report)) state.Fout = true;
     if (checks_stopped) return *checks_stopped;
     if (state.Fout) {

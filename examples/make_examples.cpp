@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = files::arguments(argc, argv).front();
     const templates::FillIn example = examples::worked_fill_in();
-    if (!templates::write_input_template(folder / "lonen.xlsx", &example) ||
+    if (!templates::write_input_template(folder / "lonen.xlsx", fields::income_year(2023), &example) ||
         !templates::write_print_template(folder / output::print_template_name)) {
         std::fprintf(stderr, "make_examples: kan de voorbeeldbestanden niet schrijven in %s\n", argv[1]);
         return 1;

@@ -27,9 +27,9 @@ input::FicheRow row_of(std::uint32_t rijnr, std::vector<std::pair<std::size_t, C
 
 }  // namespace
 
-input::GeneralData worked_general() {
+input::GeneralData worked_general(int year) {
     input::GeneralData g;
-    g.v0002_inkomstenjaar = whole(2023);
+    g.v0002_inkomstenjaar = whole(year);
     g.v0010_bestandtype = text("BELCOTAX");
     g.v0012_sequentieelnr = whole(1);
     g.v0014_naam = text("Bakkerijgroep Lindeveld & Beukenhof Vzw");
@@ -45,7 +45,7 @@ input::GeneralData worked_general() {
     return g;
 }
 
-std::vector<input::FicheRow> worked_rows() {
+std::vector<input::FicheRow> worked_rows(int year) {
     std::vector<input::FicheRow> rows;
     rows.push_back(row_of(4, {{pos_f2011_nationaalnr, whole(85010112345)},
                               {pos_f2013_naam, text("Voorbeeld")},
@@ -81,10 +81,12 @@ std::vector<input::FicheRow> worked_rows() {
                               {pos_f10_2078_compensationamountwithoutstandards, 60.4},
                               {pos_f10_2201_compensationwithdocuments, 25.5},
                               {pos_f10_2200_compensationwithstandards, whole(10)}}));
+    if (year >= 2024) rows[1].values[pos_f10_2208_benefitprovisionbicycleorspeedpedelec] = 75.5;
+    if (year == 2024) rows[0].values[pos_f10_2058_km] = std::monostate{};
     return rows;
 }
 
-templates::FillIn worked_fill_in() {
+templates::FillIn worked_fill_in(int year) {
     struct Typed {
         templates::Typed operator()(std::int64_t v) const { return static_cast<double>(v); }
         templates::Typed operator()(double v) const { return v; }
@@ -96,10 +98,10 @@ templates::FillIn worked_fill_in() {
     };
     auto empty = [](const input::CellValue& value) { return std::holds_alternative<std::monostate>(value); };
     templates::FillIn fill;
-    const input::GeneralData general = worked_general();
+    const input::GeneralData general = worked_general(year);
     for (const input::GeneralCell& cell : input::general_cells)
         if (!empty(general.*cell.member)) fill.general[cell.row] = std::visit(Typed{}, general.*cell.member);
-    for (const input::FicheRow& row : worked_rows())
+    for (const input::FicheRow& row : worked_rows(year))
         for (std::size_t column = 0; column < input::maxcols; ++column)
             if (!empty(row.values[column]))
                 fill.fiches[{static_cast<int>(row.rijnr), static_cast<int>(column)}] =

@@ -11,11 +11,13 @@
 
 namespace examples {
 
-input::GeneralData worked_general();
-std::vector<input::FicheRow> worked_rows();
+// For income `year`: 2023 as it always was; from 2024 the example has a bicycle's benefit
+// (Z) on its second row, and for 2024, which has no kilometre zone, no kilometres (O).
+input::GeneralData worked_general(int year = 2023);
+std::vector<input::FicheRow> worked_rows(int year = 2023);
 
 // The same values as typed into the input template's cells: column C of the general
 // sheet, and the fiche sheet's rows; a date keeps its day only.
-templates::FillIn worked_fill_in();
+templates::FillIn worked_fill_in(int year = 2023);
 
 }  // namespace examples

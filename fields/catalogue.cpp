@@ -1,5 +1,9 @@
 #include "fields/catalogue.h"
 
+#include <cassert>
+#include <iterator>
+#include <variant>
+
 namespace fields {
 namespace {
 
@@ -19,8 +23,8 @@ constexpr std::string_view aard_letters = "^[ABCDEFGHIJKZ]*";
 constexpr std::string_view date_text = "^[0-9]{2}/[0-9]{2}/[0-9]{4}";
 constexpr std::string_view email = R"(^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\.[a-zA-Z0-9-.]+$)";
 
-// The income year is fixed: a workbook for any other year fails.
-constexpr AllowedValue the_income_year[] = {double{income_year}};
+// The years of income_years below: a workbook for any other year fails.
+constexpr AllowedValue the_income_years[] = {2023.0, 2024.0, 2025.0};
 constexpr AllowedValue bestandtypes[] = {std::string_view{"BELCOTAX"}, std::string_view{"BELCOTST"}};
 constexpr AllowedValue zero_or_one[] = {0.0, 1.0};
 
@@ -78,7 +82,7 @@ constexpr const Element* division_elements[] = {&el::a1007_division, &el::f2007_
 const GeneralField algemeen_fields[] = {
     // field identifier, value checked, rules: type nullable min max allowed regex limit; elements; template and guide
     {el::v0002_inkomstenjaar.name, cell(&GeneralData::v0002_inkomstenjaar),
-     {number, false, 4, 4, the_income_year, {}, no_limit}, year_elements,
+     {number, false, 4, 4, the_income_years, {}, no_limit}, year_elements,
      {"Inkomstenjaar", "{}: het inkomstenjaar van deze aangifte.", Format::whole, 0, "{}"}},
     {el::v0010_bestandtype.name, cell(&GeneralData::v0010_bestandtype),
      {string, false, 8, 8, bestandtypes, {}, no_limit}, bestandtype_elements,
@@ -135,12 +139,9 @@ constexpr FicheField column(const Element& element, RuleSet rules, SheetText she
     return {element.name, rules, &element, sheet};
 }
 
-}  // namespace
-
-const std::span<const GeneralField> schema_algemeen{algemeen_fields};
-
+// Income 2023: columns A to Y; Z is not read.
 // clang-format off
-const std::array<FicheField, input::maxcols> schema_28110 = {{
+constexpr FicheField fiches_2023[] = {
     // index and column: element; rules: type nullable min max allowed regex limit; template and guide
     /*  0 A */ column(el::f2011_nationaalnr, {any, true, 11, 11, {}, digits, no_limit},
                       {"Rijksregisternummer", "{}, bv. 85010112387. Mag leeg als H en I of K ingevuld zijn.",
@@ -223,7 +224,107 @@ const std::array<FicheField, input::maxcols> schema_28110 = {{
     /* 24 Y */ column(el::f10_2200_compensationwithstandards, {number, true, 1, 13, {}, digits, amount},
                       {"Vergoeding met normen", "Vergoeding met normen, {}, bv. 10,00.", Format::amount, 13,
                        "vergoeding met normen ({})", "nee"}),
-}};
+};
 // clang-format on
+static_assert(std::size(fiches_2023) == input::pos_f10_2200_compensationwithstandards + 1);
+
+// From income 2024 the bicycle's allowance (P) goes to zone 2.207 and a new column Z
+// carries the benefit of a bicycle put at the employee's disposal (zone 2.208); the
+// kilometres (O) have no zone in 2024 and go to zone 2.226 from 2025.
+// clang-format off
+constexpr FicheField km_2024 =
+    {el::f10_2058_km.name, {any, true, {}, {}, {}, {}, no_limit,
+                            "kilometers bestaan niet voor inkomstenjaar 2024: laat deze cel leeg"}, nullptr,
+     {"Km fiets (niet voor 2024)",
+      "Leeg laten: kilometers woon-werkverkeer bestaan niet in de aangifte voor inkomstenjaar 2024.",
+      Format::general, 9, "leeg laten: kilometers bestaan niet voor inkomstenjaar 2024", "nee, leeg"}};
+constexpr FicheField km_2025 =
+    column(el::f10_2226_kmzone2207, {number, true, 1, 4, {}, {}, kilometres},
+           {"Km fiets",
+            "Kilometers woon-werkverkeer met de fiets (zone 2.226), {}, bv. 12,5 (wordt naar boven afgerond). "
+            "Samen met P.",
+            Format::general, 9, "kilometers woon-werk met de fiets, zone 2.226 ({})", "samen met P"});
+constexpr FicheField bicycle_allowance_from_2024 =
+    column(el::f10_2207_travelbicycleorspeedpedelec, {number, true, 1, 13, {}, digits, amount},
+           {"Fietsvergoeding",
+            "Vergoeding woon-werkverkeer met fiets, gemotoriseerde fiets of speed pedelec (zone 2.207), {}, "
+            "bv. 231,25.",
+            Format::amount, 13, "fietsvergoeding woon-werk, zone 2.207 ({})", "nee"});
+constexpr FicheField bicycle_allowance_2025 =
+    column(el::f10_2207_travelbicycleorspeedpedelec, {number, true, 1, 13, {}, digits, amount},
+           {"Fietsvergoeding",
+            "Vergoeding woon-werkverkeer met fiets, gemotoriseerde fiets of speed pedelec (zone 2.207), {}, "
+            "bv. 231,25. Samen met O invullen.",
+            Format::amount, 13, "fietsvergoeding woon-werk, zone 2.207 ({})", "samen met O"});
+constexpr FicheField bicycle_benefit =
+    column(el::f10_2208_benefitprovisionbicycleorspeedpedelec, {number, true, 1, 13, {}, digits, amount},
+           {"Voordeel fiets ter beschikking",
+            "Voordeel van een fiets of speed pedelec die de werkgever ter beschikking stelt (zone 2.208), {}, "
+            "bv. 150,00.",
+            Format::amount, 13, "voordeel fiets of speed pedelec ter beschikking, zone 2.208 ({})", "nee"});
+// clang-format on
+
+// The columns of 2023 with O and P as the year has them, and Z after them.
+constexpr std::array<FicheField, input::maxcols> from_2024(const FicheField& km, const FicheField& allowance) {
+    std::array<FicheField, input::maxcols> columns{};
+    for (std::size_t i = 0; i < std::size(fiches_2023); ++i) columns[i] = fiches_2023[i];
+    columns[input::pos_f10_2058_km] = km;
+    columns[input::pos_f10_2071_totalevergoeding] = allowance;
+    columns[input::pos_f10_2208_benefitprovisionbicycleorspeedpedelec] = bicycle_benefit;
+    return columns;
+}
+constexpr std::array<FicheField, input::maxcols> fiches_2024 = from_2024(km_2024, bicycle_allowance_from_2024);
+constexpr std::array<FicheField, input::maxcols> fiches_2025 = from_2024(km_2025, bicycle_allowance_2025);
+
+// The totals of a fiche. 2062 adds the pay and the benefits in kind (S, V); 2077 the
+// transport allowances; 2059, the control total, adds 2062 and 2077 to these amounts, so
+// that S, V, Q and R count twice.
+using namespace input;
+constexpr std::size_t pay_and_benefits[] = {pos_f10_2060_gewonebezoldiginge, pos_f10_2076_voordelenaardbedrag};
+constexpr std::size_t transport_2023[] = {pos_f10_2086_openbaargemeenschap, pos_f10_2088_andervervoermiddel};
+constexpr std::size_t control_2023[] = {
+    pos_f10_2060_gewonebezoldiginge, pos_f10_2071_totalevergoeding,    pos_f10_2074_bedrijfsvoorheffing,
+    pos_f10_2076_voordelenaardbedrag, pos_f10_2078_compensationamountwithoutstandards,
+    pos_f10_2086_openbaargemeenschap, pos_f10_2088_andervervoermiddel,
+};
+// From income 2024 box 14 of the fiche holds every commuting allowance, the bicycle's
+// (2.207) and the bicycle's benefit (2.208) among them: 2077 = 2.086 + 2.087 + 2.088 +
+// 2.207 + 2.208, and the bicycle's amounts reach 2059 through 2077 only. This follows
+// payroll practice; no administration text confirming it could be had (the clerk's test
+// sending, BELCOTST, is the check). A change of the administration's text is this line.
+constexpr std::size_t transport_from_2024[] = {pos_f10_2086_openbaargemeenschap, pos_f10_2088_andervervoermiddel,
+                                               pos_f10_2071_totalevergoeding,
+                                               pos_f10_2208_benefitprovisionbicycleorspeedpedelec};
+constexpr std::size_t control_from_2024[] = {
+    pos_f10_2060_gewonebezoldiginge, pos_f10_2074_bedrijfsvoorheffing, pos_f10_2076_voordelenaardbedrag,
+    pos_f10_2078_compensationamountwithoutstandards, pos_f10_2086_openbaargemeenschap,
+    pos_f10_2088_andervervoermiddel,
+};
+
+const IncomeYear years[] = {
+    {2023, fiches_2023, {pay_and_benefits, transport_2023, control_2023}},
+    {2024, fiches_2024, {pay_and_benefits, transport_from_2024, control_from_2024}},
+    {2025, fiches_2025, {pay_and_benefits, transport_from_2024, control_from_2024}},
+};
+
+}  // namespace
+
+const std::span<const GeneralField> schema_algemeen{algemeen_fields};
+const std::span<const IncomeYear> income_years{years};
+
+const IncomeYear& income_year_of(const input::CellValue& c3) {
+    for (const IncomeYear& year : years) {
+        if (const auto* whole = std::get_if<std::int64_t>(&c3); whole && *whole == year.year) return year;
+        if (const auto* decimal = std::get_if<double>(&c3); decimal && *decimal == year.year) return year;
+    }
+    return years[0];
+}
+
+const IncomeYear& income_year(int year) {
+    for (const IncomeYear& known : years)
+        if (known.year == year) return known;
+    assert(false && "a year of income_years");
+    return years[0];
+}
 
 }  // namespace fields

@@ -1,7 +1,8 @@
-// The catalogue of the fields for one income year: for each general field and each fiche
-// column, the rule the checks apply, the declaration element(s) it feeds with their length,
-// and what the input template and the guide say about it. Data only: the checks, the
-// declaration, the template and the guide's test all read it from here.
+// The catalogue of the fields, one set per income year: for each general field and each
+// fiche column, the rule the checks apply, the declaration element(s) it feeds with their
+// length, and what the input template and the guide say about it; per year also how the
+// fiche's totals are made up. Data only: the checks, the declaration, the print line, the
+// templates and the guide's test all read it from here.
 #pragma once
 
 #include <array>
@@ -16,9 +17,6 @@
 #include "input/general_data.h"
 
 namespace fields {
-
-// The income year of the declaration: the only year the rules accept.
-inline constexpr int income_year = 2023;
 
 // The dates the template's entry checks let through, from 1 January of the first year to
 // 31 December of the last: the declaration's date texts have room for any four-digit year,
@@ -89,6 +87,33 @@ struct FicheField {
 };
 
 extern const std::span<const GeneralField> schema_algemeen;
-extern const std::array<FicheField, input::maxcols> schema_28110;
+
+// The amount columns (by index) each computed total of a fiche adds up in one year.
+struct FicheTotals {
+    std::span<const std::size_t> f10_2062_totaal;
+    std::span<const std::size_t> f10_2077_totaal;
+    // f10_2059_totaalcontrole is f10_2062_totaal plus f10_2077_totaal plus these.
+    std::span<const std::size_t> f10_2059_totaalcontrole;
+};
+
+// One income year the administration takes in this XML.
+struct IncomeYear {
+    int year;
+    // schema_28110 of that year: the fiche sheet's columns from A, by position. A column
+    // without an element has no place in that year's declaration and must stay empty.
+    std::span<const FicheField> schema_28110;
+    FicheTotals totals;
+};
+
+// The years the tool writes, oldest first. From income 2026 the administration takes
+// another format, which this tool does not write.
+extern const std::span<const IncomeYear> income_years;
+
+// The year C3 holds (2024 and 2024.0 alike); the oldest when it holds none of them, whose
+// columns the fiche checks then use while C3's own rule refuses the value.
+const IncomeYear& income_year_of(const input::CellValue& c3);
+
+// The year `year`, which must be one of income_years.
+const IncomeYear& income_year(int year);
 
 }  // namespace fields

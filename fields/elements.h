@@ -96,12 +96,16 @@ inline constexpr Element f10_2109_fiscaalidentificat{"f10_2109_fiscaalidentifica
 inline constexpr Element f10_2131_bedrijfsvoorheffingvanwerkgever{"f10_2131_bedrijfsvoorheffingvanwerkgever", 11};
 inline constexpr Element f10_2200_compensationwithstandards{"f10_2200_compensationwithstandards", 11};
 inline constexpr Element f10_2201_compensationwithdocuments{"f10_2201_compensationwithdocuments", 11};
+inline constexpr Element f10_2207_travelbicycleorspeedpedelec{"f10_2207_travelbicycleorspeedpedelec", 11};
+inline constexpr Element f10_2208_benefitprovisionbicycleorspeedpedelec{"f10_2208_benefitprovisionbicycleorspeedpedelec", 11};
+inline constexpr Element f10_2226_kmzone2207{"f10_2226_kmzone2207", 11};
 // clang-format on
 
 }  // namespace el
 
-// Every text element the declaration can write, in the order above.
-inline constexpr std::array<const Element*, 79> all_elements = {
+// Every text element the declaration can write in some income year, in the order above;
+// which of them a year writes follows from its fiche columns (fields/catalogue.h).
+inline constexpr std::array<const Element*, 82> all_elements = {
     &el::v0002_inkomstenjaar,
     &el::v0010_bestandtype,
     &el::v0011_aanmaakdatum,
@@ -181,6 +185,9 @@ inline constexpr std::array<const Element*, 79> all_elements = {
     &el::f10_2131_bedrijfsvoorheffingvanwerkgever,
     &el::f10_2200_compensationwithstandards,
     &el::f10_2201_compensationwithdocuments,
+    &el::f10_2207_travelbicycleorspeedpedelec,
+    &el::f10_2208_benefitprovisionbicycleorspeedpedelec,
+    &el::f10_2226_kmzone2207,
 };
 
 }  // namespace fields

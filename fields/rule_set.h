@@ -30,6 +30,9 @@ struct RuleSet {
     std::span<const AllowedValue> allowed;  // empty: no allowed rule
     std::optional<std::string_view> regex;  // must match a text over its whole length
     NumberLimit limit = NumberLimit::none;
+    // A column that has no place in the year's declaration: any value is refused with this
+    // message, and an empty cell passes.
+    const char* only_empty = nullptr;
 };
 
 }  // namespace fields

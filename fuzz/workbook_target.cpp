@@ -81,7 +81,7 @@ void walk_input_layer(const xlsx::Workbook& workbook) {
     if (!input::read_general_data(workbook, general, error))
         require(static_cast<bool>(error), "unread general data says why");
     input::ReadError rows_error;
-    std::optional<input::FicheRows> rows = input::FicheRows::open(workbook, rows_error);
+    std::optional<input::FicheRows> rows = input::FicheRows::open(workbook, input::maxcols, rows_error);
     if (!rows) return;
     input::FicheRow row;
     std::uint32_t expected = input::first_data_row;

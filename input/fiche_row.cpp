@@ -12,9 +12,10 @@ namespace input {
 // cells, so a read-ahead row with a higher number means the rows before it are empty.
 struct FicheRowsState {
     using Source = std::variant<xlsx::SheetStream, SheetCopyReader>;
-    explicit FicheRowsState(Source from) : source(std::move(from)) {}
+    FicheRowsState(Source from, std::size_t read_columns) : source(std::move(from)), columns(read_columns) {}
 
     Source source;
+    std::size_t columns;
     xlsx::Row ahead;
     bool has_ahead = false;
     bool at_end = false;
@@ -40,16 +41,17 @@ FicheRows::FicheRows(FicheRows&&) noexcept = default;
 FicheRows& FicheRows::operator=(FicheRows&&) noexcept = default;
 FicheRows::~FicheRows() = default;
 
-std::optional<FicheRows> FicheRows::open(const xlsx::Workbook& workbook, ReadError& error,
+std::optional<FicheRows> FicheRows::open(const xlsx::Workbook& workbook, std::size_t columns, ReadError& error,
                                          const SheetCopy* copy) {
+    columns = std::min(columns, maxcols);
     if (copy != nullptr) {
         std::optional<SheetCopyReader> reader = SheetCopyReader::open(*copy, error.copy);
         if (!reader) return std::nullopt;
-        return FicheRows(std::make_unique<FicheRowsState>(std::move(*reader)));
+        return FicheRows(std::make_unique<FicheRowsState>(std::move(*reader), columns));
     }
     std::optional<xlsx::SheetStream> stream = workbook.stream_sheet(fiche_sheet_index, error.sheet);
     if (!stream) return std::nullopt;
-    return FicheRows(std::make_unique<FicheRowsState>(std::move(*stream)));
+    return FicheRows(std::make_unique<FicheRowsState>(std::move(*stream), columns));
 }
 
 bool FicheRows::next(FicheRow& row) {
@@ -72,7 +74,7 @@ bool FicheRows::next(FicheRow& row) {
     std::array<CellValue*, maxcols> source{};
     if (s.ahead.number == s.next_number) {
         for (xlsx::Cell& cell : s.ahead.cells)
-            if (cell.column >= 1 && cell.column <= maxcols) source[cell.column - 1] = &cell.value;
+            if (cell.column >= 1 && cell.column <= s.columns) source[cell.column - 1] = &cell.value;
         s.has_ahead = false;
     }
     for (std::size_t i = 0; i < maxcols; ++i) {

@@ -1,5 +1,5 @@
-// The fiche sheet (second worksheet): data rows 4 to the sheet's last row, 25 values each,
-// addressed by the position constants.
+// The fiche sheet (second worksheet): data rows 4 to the sheet's last row, one value per
+// column the income year reads (25 or 26), addressed by the position constants.
 #pragma once
 
 #include <array>
@@ -19,7 +19,8 @@ class Workbook;
 
 namespace input {
 
-inline constexpr std::size_t maxcols = 25;
+// The most columns a year reads (A to Z); a year with fewer leaves the rest empty.
+inline constexpr std::size_t maxcols = 26;
 inline constexpr std::uint32_t first_data_row = 4;
 
 inline constexpr std::size_t pos_f2011_nationaalnr = 0;
@@ -47,13 +48,14 @@ inline constexpr std::size_t pos_f10_2076_voordelenaardbedrag = 21;
 inline constexpr std::size_t pos_f10_2078_compensationamountwithoutstandards = 22;
 inline constexpr std::size_t pos_f10_2201_compensationwithdocuments = 23;
 inline constexpr std::size_t pos_f10_2200_compensationwithstandards = 24;
+inline constexpr std::size_t pos_f10_2208_benefitprovisionbicycleorspeedpedelec = 25;
 
 struct FicheRow {
     std::uint32_t rijnr = 0;  // sheet row number
     std::array<CellValue, maxcols> values;
 };
 
-// True when none of the row's 25 cells holds a value (an empty text is a value).
+// True when none of the row's cells holds a value (an empty text is a value).
 bool is_empty_row(const FicheRow& row);
 
 struct FicheRowsState;
@@ -63,13 +65,14 @@ class SheetCopy;
 inline constexpr std::size_t fiche_sheet_index = 1;
 
 // Walks the fiche sheet from row 4 to its last row: a row the sheet does not hold comes
-// out as 25 empty values, so every row number of the range is visited once, in order.
+// out as empty values, so every row number of the range is visited once, in order. Only
+// the first `columns` columns are read; the others stay empty.
 class FicheRows {
 public:
     // Reads the rows from `copy` when there is one (a copy of the fiche sheet), else from
     // the sheet itself.
-    [[nodiscard]] static std::optional<FicheRows> open(const xlsx::Workbook& workbook, ReadError& error,
-                                                       const SheetCopy* copy = nullptr);
+    [[nodiscard]] static std::optional<FicheRows> open(const xlsx::Workbook& workbook, std::size_t columns,
+                                                       ReadError& error, const SheetCopy* copy = nullptr);
     FicheRows(FicheRows&&) noexcept;
     FicheRows& operator=(FicheRows&&) noexcept;
     ~FicheRows();

@@ -1,8 +1,11 @@
 #include "output/declaration.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "input/conversions.h"
 #include "settings/debug_log.h"
@@ -262,42 +265,38 @@ constexpr bool written_when_empty(Fiche kind) {
            kind == Fiche::computed;
 }
 
+// Which of a fiche's computed totals an item carries.
+enum class Total { f10_2062, f10_2077, f10_2059 };
+
 struct FicheItem {
     Fiche kind;
     const Element* element;
     std::size_t pos = 0;
-    std::int64_t FicheAmounts::*cents = nullptr;
     CellValue GeneralData::*cell = nullptr;
     const char* fixed = nullptr;
-    std::span<const std::size_t> sum_of = {};  // a computed total: the columns it adds up
+    Total total = Total::f10_2062;
+    // The element is its column's own: written only in a year whose column feeds it.
+    bool own = false;
 };
 
 constexpr FicheItem from_general(const Element* element, CellValue GeneralData::*member) {
-    return {Fiche::general, element, 0, nullptr, member};
+    return {Fiche::general, element, 0, member};
 }
 constexpr FicheItem from_system(const Element* element, const char* text) {
-    return {Fiche::fixed, element, 0, nullptr, nullptr, text};
+    return {Fiche::fixed, element, 0, nullptr, text};
 }
 constexpr FicheItem from_row(Fiche kind, const Element* element, std::size_t pos) {
-    return {kind, element, pos};
+    return {.kind = kind, .element = element, .pos = pos, .own = true};
 }
-constexpr FicheItem amount(const Element* element, std::size_t pos, std::int64_t FicheAmounts::*cents) {
-    return {Fiche::cents_if_filled, element, pos, cents};
+constexpr FicheItem amount(const Element* element, std::size_t pos) {
+    return from_row(Fiche::cents_if_filled, element, pos);
 }
-constexpr FicheItem computed(const Element* element, std::int64_t FicheAmounts::*cents,
-                             std::span<const std::size_t> sum_of) {
-    return {Fiche::computed, element, 0, cents, nullptr, nullptr, sum_of};
+constexpr FicheItem computed(const Element* element, Total total) {
+    return {.kind = Fiche::computed, .element = element, .total = total};
 }
 
-// The columns behind each computed total.
-constexpr std::size_t columns_of_2062[] = {pos_f10_2060_gewonebezoldiginge, pos_f10_2076_voordelenaardbedrag};
-constexpr std::size_t columns_of_2077[] = {pos_f10_2086_openbaargemeenschap, pos_f10_2088_andervervoermiddel};
-constexpr std::size_t columns_of_2059[] = {
-    pos_f10_2060_gewonebezoldiginge, pos_f10_2076_voordelenaardbedrag, pos_f10_2086_openbaargemeenschap,
-    pos_f10_2088_andervervoermiddel, pos_f10_2071_totalevergoeding,    pos_f10_2074_bedrijfsvoorheffing,
-    pos_f10_2078_compensationamountwithoutstandards,
-};
-
+// Every element a fiche record can hold, in the schema's order, which is the same in every
+// year: a year's record leaves out the columns' elements that the year does not feed.
 const FicheItem fiche_items[] = {
     from_general(&el::f2002_inkomstenjaar, &GeneralData::v0002_inkomstenjaar),
     from_general(&el::f2005_registratienummer, &GeneralData::v0024_nationaalnr),
@@ -321,34 +320,72 @@ const FicheItem fiche_items[] = {
     from_row(Fiche::date, &el::f10_2055_datumvanindienstt, pos_f10_2055_datumvanindienstt),
     from_row(Fiche::date, &el::f10_2056_datumvanvertrek, pos_f10_2056_datumvanvertrek),
     from_row(Fiche::km, &el::f10_2058_km, pos_f10_2058_km),
-    computed(&el::f10_2059_totaalcontrole, &FicheAmounts::rek_f10_2059_totaalcontrole, columns_of_2059),
-    amount(&el::f10_2060_gewonebezoldiginge, pos_f10_2060_gewonebezoldiginge,
-           &FicheAmounts::rek_f10_2060_gewonebezoldiginge),
-    computed(&el::f10_2062_totaal, &FicheAmounts::rek_f10_2062_totaal, columns_of_2062),
-    amount(&el::f10_2071_totalevergoeding, pos_f10_2071_totalevergoeding,
-           &FicheAmounts::rek_f10_2071_totalevergoeding),
-    amount(&el::f10_2074_bedrijfsvoorheffing, pos_f10_2074_bedrijfsvoorheffing,
-           &FicheAmounts::rek_f10_2074_bedrijfsvoorheffing),
-    amount(&el::f10_2076_voordelenaardbedrag, pos_f10_2076_voordelenaardbedrag,
-           &FicheAmounts::rek_f10_2076_voordelenaardbedrag),
-    computed(&el::f10_2077_totaal, &FicheAmounts::rek_f10_2077_totaal, columns_of_2077),
-    amount(&el::f10_2078_compensationamountwithoutstandards,
-           pos_f10_2078_compensationamountwithoutstandards,
-           &FicheAmounts::rek_f10_2078_compensationamountwithoutstandards),
-    amount(&el::f10_2086_openbaargemeenschap, pos_f10_2086_openbaargemeenschap,
-           &FicheAmounts::rek_f10_2086_openbaargemeenschap),
-    amount(&el::f10_2088_andervervoermiddel, pos_f10_2088_andervervoermiddel,
-           &FicheAmounts::rek_f10_2088_andervervoermiddel),
+    computed(&el::f10_2059_totaalcontrole, Total::f10_2059),
+    amount(&el::f10_2060_gewonebezoldiginge, pos_f10_2060_gewonebezoldiginge),
+    computed(&el::f10_2062_totaal, Total::f10_2062),
+    amount(&el::f10_2071_totalevergoeding, pos_f10_2071_totalevergoeding),
+    amount(&el::f10_2074_bedrijfsvoorheffing, pos_f10_2074_bedrijfsvoorheffing),
+    amount(&el::f10_2076_voordelenaardbedrag, pos_f10_2076_voordelenaardbedrag),
+    computed(&el::f10_2077_totaal, Total::f10_2077),
+    amount(&el::f10_2078_compensationamountwithoutstandards, pos_f10_2078_compensationamountwithoutstandards),
+    amount(&el::f10_2086_openbaargemeenschap, pos_f10_2086_openbaargemeenschap),
+    amount(&el::f10_2088_andervervoermiddel, pos_f10_2088_andervervoermiddel),
     from_row(Fiche::text_if_filled, &el::f10_2099_aard, pos_f10_2099_aard),
     from_row(Fiche::text_if_filled, &el::f10_2109_fiscaalidentificat, pos_f10_2109_fiscaalidentificat),
     // The employer's withholding tax repeats column T.
-    amount(&el::f10_2131_bedrijfsvoorheffingvanwerkgever, pos_f10_2074_bedrijfsvoorheffing,
-           &FicheAmounts::rek_f10_2074_bedrijfsvoorheffing),
-    amount(&el::f10_2200_compensationwithstandards, pos_f10_2200_compensationwithstandards,
-           &FicheAmounts::rek_f10_2200_compensationwithstandards),
-    amount(&el::f10_2201_compensationwithdocuments, pos_f10_2201_compensationwithdocuments,
-           &FicheAmounts::rek_f10_2201_compensationwithdocuments),
+    {.kind = Fiche::cents_if_filled, .element = &el::f10_2131_bedrijfsvoorheffingvanwerkgever,
+     .pos = pos_f10_2074_bedrijfsvoorheffing},
+    amount(&el::f10_2200_compensationwithstandards, pos_f10_2200_compensationwithstandards),
+    amount(&el::f10_2201_compensationwithdocuments, pos_f10_2201_compensationwithdocuments),
+    amount(&el::f10_2207_travelbicycleorspeedpedelec, pos_f10_2071_totalevergoeding),
+    amount(&el::f10_2208_benefitprovisionbicycleorspeedpedelec, pos_f10_2208_benefitprovisionbicycleorspeedpedelec),
+    from_row(Fiche::km, &el::f10_2226_kmzone2207, pos_f10_2058_km),
 };
+
+// True when the year's record has the item.
+bool in_year(const fields::IncomeYear& year, const FicheItem& item) {
+    if (!item.own) return true;
+    return item.pos < year.schema_28110.size() && year.schema_28110[item.pos].element == item.element;
+}
+
+// The columns behind each computed total of a year, for the length check's line: 2059's
+// are those of 2062, of 2077 and its own, each once.
+struct TotalColumns {
+    std::array<std::size_t, maxcols> f10_2059{};
+    std::size_t f10_2059_count = 0;
+};
+
+std::span<const std::size_t> total_columns(const fields::IncomeYear& year, Total total) {
+    if (total == Total::f10_2062) return year.totals.f10_2062_totaal;
+    if (total == Total::f10_2077) return year.totals.f10_2077_totaal;
+    static const std::vector<TotalColumns> all = [] {
+        std::vector<TotalColumns> years;
+        for (const fields::IncomeYear& known : fields::income_years) {
+            TotalColumns columns;
+            for (const auto part : {known.totals.f10_2062_totaal, known.totals.f10_2077_totaal,
+                                    known.totals.f10_2059_totaalcontrole}) {
+                for (const std::size_t column : part) {
+                    const auto end = columns.f10_2059.begin() + static_cast<std::ptrdiff_t>(columns.f10_2059_count);
+                    if (std::find(columns.f10_2059.begin(), end, column) == end)
+                        columns.f10_2059[columns.f10_2059_count++] = column;
+                }
+            }
+            years.push_back(columns);
+        }
+        return years;
+    }();
+    const TotalColumns& columns = all[static_cast<std::size_t>(&year - fields::income_years.data())];
+    return {columns.f10_2059.data(), columns.f10_2059_count};
+}
+
+std::int64_t total_cents(const FicheAmounts& amounts, Total total) {
+    switch (total) {
+    case Total::f10_2062: return amounts.rek_f10_2062_totaal;
+    case Total::f10_2077: return amounts.rek_f10_2077_totaal;
+    case Total::f10_2059: return amounts.rek_f10_2059_totaalcontrole;
+    }
+    return 0;
+}
 
 void append_integer(std::string& text, std::int64_t value) {
     char digits[24];
@@ -394,8 +431,10 @@ bool fiche_item_text(const GeneralData& general, const FicheRow& row, std::int64
             input::append_value_text(text, value);
         return true;
     case Fiche::cents_if_filled:
+        append_integer(text, amounts.cents[item.pos]);
+        return true;
     case Fiche::computed:
-        append_integer(text, amounts.*item.cents);
+        append_integer(text, total_cents(amounts, item.total));
         return true;
     }
     return false;
@@ -403,55 +442,45 @@ bool fiche_item_text(const GeneralData& general, const FicheRow& row, std::int64
 
 // The conversion order decides the order of the "getDecimalInt" log lines: the two sums
 // first (S, V, then Q, R), then the control total's own terms (P, T, W, Q, R), then the
-// two compensations outside every total (Y, X). Q and R are converted twice on purpose.
-struct Conversion {
-    std::size_t pos;
-    std::int64_t FicheAmounts::*cents;
+// two compensations outside every total (Y, X), then the bicycle's benefit (Z, from
+// income 2024). Q and R are converted twice on purpose.
+constexpr std::size_t conversion_order[] = {
+    pos_f10_2060_gewonebezoldiginge,
+    pos_f10_2076_voordelenaardbedrag,
+    pos_f10_2086_openbaargemeenschap,
+    pos_f10_2088_andervervoermiddel,
+    pos_f10_2071_totalevergoeding,
+    pos_f10_2074_bedrijfsvoorheffing,
+    pos_f10_2078_compensationamountwithoutstandards,
+    pos_f10_2086_openbaargemeenschap,
+    pos_f10_2088_andervervoermiddel,
+    pos_f10_2200_compensationwithstandards,
+    pos_f10_2201_compensationwithdocuments,
+    pos_f10_2208_benefitprovisionbicycleorspeedpedelec,
 };
 
-const Conversion conversion_order[] = {
-    {pos_f10_2060_gewonebezoldiginge, &FicheAmounts::rek_f10_2060_gewonebezoldiginge},
-    {pos_f10_2076_voordelenaardbedrag, &FicheAmounts::rek_f10_2076_voordelenaardbedrag},
-    {pos_f10_2086_openbaargemeenschap, &FicheAmounts::rek_f10_2086_openbaargemeenschap},
-    {pos_f10_2088_andervervoermiddel, &FicheAmounts::rek_f10_2088_andervervoermiddel},
-    {pos_f10_2071_totalevergoeding, &FicheAmounts::rek_f10_2071_totalevergoeding},
-    {pos_f10_2074_bedrijfsvoorheffing, &FicheAmounts::rek_f10_2074_bedrijfsvoorheffing},
-    {pos_f10_2078_compensationamountwithoutstandards,
-     &FicheAmounts::rek_f10_2078_compensationamountwithoutstandards},
-    {pos_f10_2086_openbaargemeenschap, &FicheAmounts::rek_f10_2086_openbaargemeenschap},
-    {pos_f10_2088_andervervoermiddel, &FicheAmounts::rek_f10_2088_andervervoermiddel},
-    {pos_f10_2200_compensationwithstandards, &FicheAmounts::rek_f10_2200_compensationwithstandards},
-    {pos_f10_2201_compensationwithdocuments, &FicheAmounts::rek_f10_2201_compensationwithdocuments},
-};
+// Adds the cents of `columns` to `sum`; false once it no longer fits.
+bool add_columns(std::int64_t& sum, const FicheAmounts& amounts, std::span<const std::size_t> columns) {
+    bool fits = true;
+    for (const std::size_t column : columns) fits &= checked_add(sum, amounts.cents[column]);
+    return fits;
+}
 
-// The terms of f10_2059_totaalcontrole: the two sums and seven amounts, so that S, V, Q
-// and R count twice.
-constexpr std::int64_t FicheAmounts::*control_terms[] = {
-    &FicheAmounts::rek_f10_2062_totaal,
-    &FicheAmounts::rek_f10_2077_totaal,
-    &FicheAmounts::rek_f10_2060_gewonebezoldiginge,
-    &FicheAmounts::rek_f10_2071_totalevergoeding,
-    &FicheAmounts::rek_f10_2074_bedrijfsvoorheffing,
-    &FicheAmounts::rek_f10_2076_voordelenaardbedrag,
-    &FicheAmounts::rek_f10_2078_compensationamountwithoutstandards,
-    &FicheAmounts::rek_f10_2086_openbaargemeenschap,
-    &FicheAmounts::rek_f10_2088_andervervoermiddel,
-};
-
+// The debug log's lines of a fiche's amounts: a column's cents named after the element the
+// year gives it, or a total. Not a slip: the log's fixed layout repeats the total and, last,
+// the public transport amount.
 struct AmountLine {
-    const char* format;
-    std::int64_t FicheAmounts::*cents;
+    std::size_t column;
+    std::int64_t FicheAmounts::*total = nullptr;
 };
 
-const AmountLine amount_lines[] = {
-    {"rek_f10_2086_openbaargemeenschap %s", &FicheAmounts::rek_f10_2086_openbaargemeenschap},
-    {"rek_f10_2088_andervervoermiddel %s", &FicheAmounts::rek_f10_2088_andervervoermiddel},
-    // Not a slip: the debug log's fixed layout repeats the total and, last, the public
-    // transport amount.
-    {"rek_f10_2077_totaal %s", &FicheAmounts::rek_f10_2077_totaal},
-    {"rek_f10_2077_totaal %s", &FicheAmounts::rek_f10_2077_totaal},
-    {"rek_f10_2071_totalevergoeding %s", &FicheAmounts::rek_f10_2071_totalevergoeding},
-    {"rek_f10_2086_openbaargemeenschap %s", &FicheAmounts::rek_f10_2086_openbaargemeenschap},
+constexpr AmountLine amount_lines[] = {
+    {pos_f10_2086_openbaargemeenschap},
+    {pos_f10_2088_andervervoermiddel},
+    {0, &FicheAmounts::rek_f10_2077_totaal},
+    {0, &FicheAmounts::rek_f10_2077_totaal},
+    {pos_f10_2071_totalevergoeding},
+    {pos_f10_2086_openbaargemeenschap},
 };
 
 }  // namespace
@@ -473,36 +502,42 @@ void open_document(std::string& out, const GeneralData& general) {
     for (const GeneralItem& item : opening_items) append_general_item(out, general, item, text);
 }
 
-bool compute_fiche_amounts(const FicheRow& row, FicheAmounts& amounts, bool log) {
+bool compute_fiche_amounts(const fields::IncomeYear& year, const FicheRow& row, FicheAmounts& amounts, bool log) {
     amounts = FicheAmounts{};
-    for (const Conversion& conversion : conversion_order) {
-        const CellValue& value = row.values[conversion.pos];
+    for (const std::size_t column : conversion_order) {
+        const CellValue& value = row.values[column];
         if (!input::filled(value)) continue;
-        amounts.*conversion.cents = log ? input::getDecimalint(value) : input::amount_in_cents(value).value_or(0);
+        amounts.cents[column] = log ? input::getDecimalint(value) : input::amount_in_cents(value).value_or(0);
     }
     amounts.bedrijfsvoorheffing_filled = input::filled(row.values[pos_f10_2074_bedrijfsvoorheffing]);
 
-    bool fits = true;
-    amounts.rek_f10_2062_totaal = amounts.rek_f10_2060_gewonebezoldiginge;
-    fits &= checked_add(amounts.rek_f10_2062_totaal, amounts.rek_f10_2076_voordelenaardbedrag);
-    amounts.rek_f10_2077_totaal = amounts.rek_f10_2086_openbaargemeenschap;
-    fits &= checked_add(amounts.rek_f10_2077_totaal, amounts.rek_f10_2088_andervervoermiddel);
-    amounts.rek_f10_2059_totaalcontrole = 0;
-    for (auto term : control_terms)
-        fits &= checked_add(amounts.rek_f10_2059_totaalcontrole, amounts.*term);
+    const fields::FicheTotals& totals = year.totals;
+    bool fits = add_columns(amounts.rek_f10_2062_totaal, amounts, totals.f10_2062_totaal);
+    fits &= add_columns(amounts.rek_f10_2077_totaal, amounts, totals.f10_2077_totaal);
+    fits &= checked_add(amounts.rek_f10_2059_totaalcontrole, amounts.rek_f10_2062_totaal);
+    fits &= checked_add(amounts.rek_f10_2059_totaalcontrole, amounts.rek_f10_2077_totaal);
+    fits &= add_columns(amounts.rek_f10_2059_totaalcontrole, amounts, totals.f10_2059_totaalcontrole);
 
-    if (log && settings::debug_enabled())
-        for (const AmountLine& line : amount_lines)
-            settings::debug_line(line.format, std::to_string(amounts.*line.cents));
+    if (log && settings::debug_enabled()) {
+        for (const AmountLine& line : amount_lines) {
+            if (line.total != nullptr) {
+                settings::debug_line("rek_f10_2077_totaal %s", std::to_string(amounts.*line.total));
+                continue;
+            }
+            const fields::Element* element = year.schema_28110[line.column].element;
+            settings::debug_line("rek_" + std::string(element->name) + " %s", std::to_string(amounts.cents[line.column]));
+        }
+    }
     return fits;
 }
 
-void append_fiche_record(std::string& out, const GeneralData& general, const FicheRow& row,
-                         std::int64_t volgnr, const FicheAmounts& amounts) {
+void append_fiche_record(std::string& out, const fields::IncomeYear& year, const GeneralData& general,
+                         const FicheRow& row, std::int64_t volgnr, const FicheAmounts& amounts) {
     append_start_tag(out, tag_Fiche28110.name);
     std::string text;
     for (const FicheItem& item : fiche_items)
-        if (fiche_item_text(general, row, volgnr, amounts, item, text)) append_element(out, item.element->name, text);
+        if (in_year(year, item) && fiche_item_text(general, row, volgnr, amounts, item, text))
+            append_element(out, item.element->name, text);
     append_end_tag(out, tag_Fiche28110.name);
 }
 
@@ -512,17 +547,17 @@ bool add_to_totals(ControlTotals& totals, std::int64_t volgnr, const FicheAmount
     fits &= checked_add(next.r8011_controletotaal, volgnr);
     fits &= checked_add(next.r8012_controletotaal, amounts.rek_f10_2059_totaalcontrole);
     if (amounts.bedrijfsvoorheffing_filled)
-        fits &= checked_add(next.r8013_totaalvoorheffingen, amounts.rek_f10_2074_bedrijfsvoorheffing);
+        fits &= checked_add(next.r8013_totaalvoorheffingen, amounts.cents[pos_f10_2074_bedrijfsvoorheffing]);
     if (!fits) return false;
     totals = next;
     return true;
 }
 
-bool append_fiche(std::string& out, ControlTotals& totals, const GeneralData& general, const FicheRow& row,
-                  FicheAmounts& amounts) {
+bool append_fiche(std::string& out, const fields::IncomeYear& year, ControlTotals& totals, const GeneralData& general,
+                  const FicheRow& row, FicheAmounts& amounts) {
     const std::int64_t volgnr = totals.n + 1;
-    if (!compute_fiche_amounts(row, amounts) || !add_to_totals(totals, volgnr, amounts)) return false;
-    append_fiche_record(out, general, row, volgnr, amounts);
+    if (!compute_fiche_amounts(year, row, amounts) || !add_to_totals(totals, volgnr, amounts)) return false;
+    append_fiche_record(out, year, general, row, volgnr, amounts);
     return true;
 }
 
@@ -563,18 +598,21 @@ void general_texts(const GeneralData& general, DeclarationTexts& texts) {
     }
 }
 
-void fiche_texts(const FicheRow& row, std::int64_t volgnr, const FicheAmounts& amounts, DeclarationTexts& texts) {
+void fiche_texts(const fields::IncomeYear& year, const FicheRow& row, std::int64_t volgnr, const FicheAmounts& amounts,
+                 DeclarationTexts& texts) {
     texts.clear();
     static const GeneralData no_general;
     std::string text;
     for (const FicheItem& item : fiche_items) {
-        if (item.kind == Fiche::general || !fiche_item_text(no_general, row, volgnr, amounts, item, text)) continue;
+        if (item.kind == Fiche::general || !in_year(year, item) ||
+            !fiche_item_text(no_general, row, volgnr, amounts, item, text))
+            continue;
         DeclarationText found{item.element, text};
         switch (item.kind) {
         case Fiche::volgnr: found.kind = TextKind::number; break;
         case Fiche::km: found.kind = TextKind::number; found.columns = {&item.pos, 1}; break;
         case Fiche::cents_if_filled: found.kind = TextKind::cents; found.columns = {&item.pos, 1}; break;
-        case Fiche::computed: found.kind = TextKind::cents; found.columns = item.sum_of; break;
+        case Fiche::computed: found.kind = TextKind::cents; found.columns = total_columns(year, item.total); break;
         case Fiche::fixed: break;
         default: found.columns = {&item.pos, 1}; break;
         }

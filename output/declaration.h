@@ -2,30 +2,24 @@
 // data row, the closing records with their control totals; laid out one item per line.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "fields/catalogue.h"
 #include "fields/declaration_text.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
 
 namespace output {
 
-// What one fiche record is made of besides its texts: the cents of its nine amount
-// fields (0 when the cell is not filled) and its three computed totals.
+// What one fiche record is made of besides its texts: the cents of its amount columns (0
+// when the cell is not filled, and in every other column) and its three computed totals.
 struct FicheAmounts {
-    std::int64_t rek_f10_2060_gewonebezoldiginge = 0;
-    std::int64_t rek_f10_2071_totalevergoeding = 0;
-    std::int64_t rek_f10_2074_bedrijfsvoorheffing = 0;
-    std::int64_t rek_f10_2076_voordelenaardbedrag = 0;
-    std::int64_t rek_f10_2078_compensationamountwithoutstandards = 0;
-    std::int64_t rek_f10_2086_openbaargemeenschap = 0;
-    std::int64_t rek_f10_2088_andervervoermiddel = 0;
-    std::int64_t rek_f10_2200_compensationwithstandards = 0;
-    std::int64_t rek_f10_2201_compensationwithdocuments = 0;
+    std::array<std::int64_t, input::maxcols> cents{};  // by column
     std::int64_t rek_f10_2062_totaal = 0;
     std::int64_t rek_f10_2077_totaal = 0;
     std::int64_t rek_f10_2059_totaalcontrole = 0;
@@ -49,12 +43,13 @@ void open_document(std::string& out, const input::GeneralData& general);
 // Works out the record's cents and totals. Returns false when a computed total does not
 // fit a 64-bit integer (validation has already refused single amounts that do not).
 // `log` false leaves out the debug lines, for a look at the record before it is built.
-[[nodiscard]] bool compute_fiche_amounts(const input::FicheRow& row, FicheAmounts& amounts, bool log = true);
+[[nodiscard]] bool compute_fiche_amounts(const fields::IncomeYear& year, const input::FicheRow& row,
+                                         FicheAmounts& amounts, bool log = true);
 
-// Appends the row's Fiche28110 element for sequence number `volgnr`.
-void append_fiche_record(std::string& out, const input::GeneralData& general,
-                         const input::FicheRow& row, std::int64_t volgnr,
-                         const FicheAmounts& amounts);
+// Appends the row's Fiche28110 element for sequence number `volgnr`, with the elements of
+// the year.
+void append_fiche_record(std::string& out, const fields::IncomeYear& year, const input::GeneralData& general,
+                         const input::FicheRow& row, std::int64_t volgnr, const FicheAmounts& amounts);
 
 // Counts the record in: n, r8011, r8012, r8013. False when a total would overflow.
 [[nodiscard]] bool add_to_totals(ControlTotals& totals, std::int64_t volgnr, const FicheAmounts& amounts);
@@ -63,8 +58,9 @@ void append_fiche_record(std::string& out, const input::GeneralData& general,
 // amounts, counts it into `totals` and appends its Fiche28110 element. Returns false, with
 // nothing appended and `totals` unchanged, when an amount or a total would not fit a
 // 64-bit integer.
-[[nodiscard]] bool append_fiche(std::string& out, ControlTotals& totals, const input::GeneralData& general,
-                                const input::FicheRow& row, FicheAmounts& amounts);
+[[nodiscard]] bool append_fiche(std::string& out, const fields::IncomeYear& year, ControlTotals& totals,
+                                const input::GeneralData& general, const input::FicheRow& row,
+                                FicheAmounts& amounts);
 
 // The end tags of Opgave32510 and Opgaven, both closing records and the last end tags,
 // ending with a line feed.
@@ -77,8 +73,8 @@ void close_document(std::string& out, const input::GeneralData& general,
 void general_texts(const input::GeneralData& general, fields::DeclarationTexts& texts);
 
 // The texts of the row's fiche record that do not come from the general sheet.
-void fiche_texts(const input::FicheRow& row, std::int64_t volgnr, const FicheAmounts& amounts,
-                 fields::DeclarationTexts& texts);
+void fiche_texts(const fields::IncomeYear& year, const input::FicheRow& row, std::int64_t volgnr,
+                 const FicheAmounts& amounts, fields::DeclarationTexts& texts);
 
 // The counts and control totals of the two closing records.
 void total_texts(const ControlTotals& totals, fields::DeclarationTexts& texts);

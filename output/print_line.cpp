@@ -70,9 +70,12 @@ constexpr FicheSlot fiche_slots[] = {
     {pos_lijn_f10_2078_compensationamountwithoutstandards, input::pos_f10_2078_compensationamountwithoutstandards, Form::as_read_when_filled},
     {pos_lijn_f10_2201_compensationwithdocuments, input::pos_f10_2201_compensationwithdocuments, Form::as_read_when_filled},
     {pos_lijn_f10_2200_compensationwithstandards, input::pos_f10_2200_compensationwithstandards, Form::as_read_when_filled},
+    // From income 2024.
+    {pos_lijn_f10_2208_benefitprovisionbicycleorspeedpedelec, input::pos_f10_2208_benefitprovisionbicycleorspeedpedelec,
+     Form::as_read_when_filled},
 };
 
-// Slots 32 and 33: the fiche record's two totals in euros.
+// Slots 32 and 33: the fiche record's two totals in euros, as the year makes them up.
 struct TotalSlot {
     std::size_t slot;
     std::int64_t FicheAmounts::*cents;
@@ -110,12 +113,19 @@ Lijn init_lijn() {
     return lijn;
 }
 
-void fill_lijn(Lijn& lijn, const input::GeneralData& general, const input::FicheRow& row,
-               std::int64_t volgnr, const FicheAmounts& amounts) {
+std::size_t lijn_length(const fields::IncomeYear& year) {
+    return year.schema_28110.size() > input::pos_f10_2208_benefitprovisionbicycleorspeedpedelec ? lijn_slots
+                                                                                                 : lijn_slots - 1;
+}
+
+void fill_lijn(Lijn& lijn, const fields::IncomeYear& year, const input::GeneralData& general,
+               const input::FicheRow& row, std::int64_t volgnr, const FicheAmounts& amounts) {
     lijn.fill(empty_text());
     for (const GeneralSlot& g : general_slots) lijn[g.slot] = general.*g.cell;
     lijn[pos_lijn_lijn_volgnr] = volgnr;
-    for (const FicheSlot& f : fiche_slots) lijn[f.slot] = slot_value(row.values[f.column], f.form);
+    const std::size_t length = lijn_length(year);
+    for (const FicheSlot& f : fiche_slots)
+        if (f.slot < length) lijn[f.slot] = slot_value(row.values[f.column], f.form);
     for (const TotalSlot& t : total_slots) {
         const std::int64_t cents = amounts.*t.cents;
         lijn[t.slot] = cents == 0 ? empty_text() : CellValue{input::divgetal(cents, 2)};

@@ -1,4 +1,6 @@
-// The print line `Lijn`: 34 values per fiche for the mail merge of the paper slips.
+// The print line `Lijn`: 34 values per fiche for the mail merge of the paper slips, and from
+// income 2024 a 35th, the bicycle's benefit (column Z). The slots keep their places in
+// every year, so that an office's merge letter keeps working.
 #pragma once
 
 #include <array>
@@ -52,16 +54,20 @@ inline constexpr std::size_t pos_lijn_f10_2201_compensationwithdocuments = 30;
 inline constexpr std::size_t pos_lijn_f10_2200_compensationwithstandards = 31;
 inline constexpr std::size_t pos_lijn_lijntotaal = 32;
 inline constexpr std::size_t pos_lijn_vervoertotaal = 33;
-inline constexpr std::size_t lijn_slots = 34;
+inline constexpr std::size_t pos_lijn_f10_2208_benefitprovisionbicycleorspeedpedelec = 34;
+inline constexpr std::size_t lijn_slots = 35;  // the most slots a year fills
 
 using Lijn = std::array<input::CellValue, lijn_slots>;
 
 // A line with an empty text in every slot.
 Lijn init_lijn();
 
-// Sets all 34 slots for one fiche, from the general data, the row, its sequence number
+// The slots a line of the year has: 34, and 35 in a year with column Z.
+std::size_t lijn_length(const fields::IncomeYear& year);
+
+// Sets the year's slots for one fiche, from the general data, the row, its sequence number
 // and the cents its fiche record computed.
-void fill_lijn(Lijn& lijn, const input::GeneralData& general, const input::FicheRow& row,
-               std::int64_t volgnr, const FicheAmounts& amounts);
+void fill_lijn(Lijn& lijn, const fields::IncomeYear& year, const input::GeneralData& general,
+               const input::FicheRow& row, std::int64_t volgnr, const FicheAmounts& amounts);
 
 }  // namespace output

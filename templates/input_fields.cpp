@@ -82,6 +82,7 @@ PreparedCell prepare(int row, const fields::SheetText& sheet, const fields::Rule
 }  // namespace
 
 EntryRule entry_rule(const fields::RuleSet& rules, std::span<const fields::Element* const> elements, Format format) {
+    if (rules.only_empty != nullptr) return {Entry::length_between, 0, 0, ""};
     const std::size_t element_length = shortest_element(elements);
     if (!rules.allowed.empty()) {
         if (rules.allowed.size() == 1 && std::holds_alternative<double>(rules.allowed[0])) {
@@ -119,7 +120,7 @@ std::string bound_words(const EntryRule& entry, bool digits) {
             std::string words = entry.list;
             const std::size_t last = words.rfind(',');
             if (last != std::string::npos) words.replace(last, 1, " of ");
-            for (std::size_t at; (at = words.find(',')) != std::string::npos;) words.replace(at, 1, ", ");
+            for (std::size_t at = 0; (at = words.find(',', at)) != std::string::npos; at += 2) words.replace(at, 1, ", ");
             return words;
         }
         case Entry::whole_between: return whole_words(entry.min, entry.max);
@@ -152,26 +153,30 @@ std::string warning_formula(const char* formula, const std::string& own, int row
     return text;
 }
 
-std::vector<PreparedCell> general_cells() {
+std::vector<PreparedCell> general_cells(const fields::IncomeYear& year) {
     std::vector<PreparedCell> cells;
+    const fields::AllowedValue this_year[] = {static_cast<double>(year.year)};
     for (const fields::GeneralField& field : fields::schema_algemeen) {
         if (field.value.cell == nullptr) continue;
         int row = 0;
         for (const input::GeneralCell& cell : input::general_cells)
             if (cell.member == field.value.cell) row = cell.row;
-        cells.push_back(prepare(row, field.sheet, field.rules, field.elements, "$C$" + std::to_string(row), 0));
+        fields::RuleSet rules = field.rules;
+        if (field.value.cell == &input::GeneralData::v0002_inkomstenjaar) rules.allowed = this_year;
+        cells.push_back(prepare(row, field.sheet, rules, field.elements, "$C$" + std::to_string(row), 0));
     }
     std::sort(cells.begin(), cells.end(), [](const PreparedCell& a, const PreparedCell& b) { return a.row < b.row; });
     return cells;
 }
 
-std::vector<PreparedCell> fiche_columns() {
+std::vector<PreparedCell> fiche_columns(const fields::IncomeYear& year) {
     std::vector<PreparedCell> columns;
     const int row = static_cast<int>(input::first_data_row);
-    for (std::size_t i = 0; i < fields::schema_28110.size(); ++i) {
-        const fields::FicheField& field = fields::schema_28110[i];
+    for (std::size_t i = 0; i < year.schema_28110.size(); ++i) {
+        const fields::FicheField& field = year.schema_28110[i];
         const std::string own = std::string("$") + static_cast<char>('A' + i) + std::to_string(row);
-        columns.push_back(prepare(0, field.sheet, field.rules, {&field.element, 1}, own, row));
+        const std::size_t elements = field.element != nullptr ? 1 : 0;
+        columns.push_back(prepare(0, field.sheet, field.rules, {&field.element, elements}, own, row));
     }
     return columns;
 }

@@ -31,7 +31,8 @@ struct EntryRule {
     std::string list;
 };
 
-// The entry check of a field with these rules, feeding these elements, in a cell of this format.
+// The entry check of a field with these rules, feeding these elements, in a cell of this
+// format. A column that must stay empty takes nothing: a text of no characters.
 EntryRule entry_rule(const fields::RuleSet& rules, std::span<const fields::Element* const> elements,
                      fields::Format format);
 
@@ -62,10 +63,11 @@ inline constexpr std::size_t max_warning_formula_length = 255;
 // formula over a column's data rows reads each row's own cells.
 std::string warning_formula(const char* formula, const std::string& own, int row);
 
-// The thirteen cells of the general sheet, by row.
-std::vector<PreparedCell> general_cells();
+// The thirteen cells of the general sheet, by row, in the template of `year`: its C3 takes
+// that year only.
+std::vector<PreparedCell> general_cells(const fields::IncomeYear& year);
 
-// The fiche sheet's columns A to Y.
-std::vector<PreparedCell> fiche_columns();
+// The fiche sheet's columns of `year`, from A.
+std::vector<PreparedCell> fiche_columns(const fields::IncomeYear& year);
 
 }  // namespace templates

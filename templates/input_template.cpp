@@ -194,7 +194,8 @@ const Typed* general_value(const FillIn* example, int row) {
     return it == example->general.end() ? nullptr : &it->second;
 }
 
-void write_general_sheet(lxw_worksheet* sheet, const Formats& f, const FillIn* example, Outcome& out) {
+void write_general_sheet(lxw_worksheet* sheet, const Formats& f, const fields::IncomeYear& year, const FillIn* example,
+                         Outcome& out) {
     out += worksheet_set_column(sheet, 0, 0, 3, nullptr);
     out += worksheet_set_column(sheet, 1, 1, 30, nullptr);
     out += worksheet_set_column(sheet, 2, 2, 40, nullptr);
@@ -202,7 +203,7 @@ void write_general_sheet(lxw_worksheet* sheet, const Formats& f, const FillIn* e
     out += worksheet_write_string(sheet, 0, 1, "Algemene gegevens van de werkgever", f.heading);
     out += worksheet_write_string(sheet, 0, 3,
                                   "Vul de gele cellen in kolom C in. Het programma leest geen andere cellen.", f.hint);
-    for (const PreparedCell& cell : general_cells()) {
+    for (const PreparedCell& cell : general_cells(year)) {
         const auto row = static_cast<lxw_row_t>(cell.row - 1);
         const Format format = cell.sheet->format;
         lxw_format* input = f.input[static_cast<std::size_t>(format)];
@@ -221,17 +222,18 @@ void write_general_sheet(lxw_worksheet* sheet, const Formats& f, const FillIn* e
 // Rows 1 to 3 are the header; the data rows get their formats from the columns and their
 // checks from ranges, so that the empty template holds no cell below row 3: every row up
 // to the last one that holds a cell is a fiche to the tool.
-void write_fiche_sheet(lxw_worksheet* sheet, const Formats& f, const FillIn* example, Outcome& out) {
+void write_fiche_sheet(lxw_worksheet* sheet, const Formats& f, const fields::IncomeYear& year, const FillIn* example,
+                       Outcome& out) {
     out += worksheet_set_row(sheet, 0, 32, nullptr);
     out += worksheet_set_row(sheet, 2, 80, nullptr);
-    const std::vector<PreparedCell> columns = fiche_columns();
+    const std::vector<PreparedCell> columns = fiche_columns(year);
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const PreparedCell& column = columns[i];
         const auto col = static_cast<lxw_col_t>(i);
         const auto format = static_cast<std::size_t>(column.sheet->format);
         out += worksheet_set_column(sheet, col, col, column.sheet->width, f.column[format]);
         out += worksheet_write_string(sheet, 0, col, column.sheet->label, f.title);
-        out += worksheet_write_string(sheet, 1, col, std::string(fields::schema_28110[i].field_id).c_str(), f.field_id);
+        out += worksheet_write_string(sheet, 1, col, std::string(year.schema_28110[i].field_id).c_str(), f.field_id);
         out += worksheet_write_string(sheet, 2, col, column.hint.c_str(), f.column_hint);
         out += add_entry_check(sheet, input::first_data_row - 1, last_formatted_row - 1, col, column);
         out += add_warning(sheet, input::first_data_row - 1, last_formatted_row - 1, col, column, f.warning);
@@ -247,13 +249,17 @@ void write_fiche_sheet(lxw_worksheet* sheet, const Formats& f, const FillIn* exa
 
 }  // namespace
 
-bool write_input_template(const std::filesystem::path& path, const FillIn* example) {
+std::string input_template_name(const fields::IncomeYear& year) {
+    return "Fiche28110_template_" + std::to_string(year.year) + ".xlsx";
+}
+
+bool write_input_template(const std::filesystem::path& path, const fields::IncomeYear& year, const FillIn* example) {
     lxw_workbook* wb = new_workbook(path);
     if (!wb) return false;
     const Formats formats = add_formats(wb);
     Outcome out;
-    write_general_sheet(workbook_add_worksheet(wb, "Algemeen"), formats, example, out);
-    write_fiche_sheet(workbook_add_worksheet(wb, "Fische28110"), formats, example, out);
+    write_general_sheet(workbook_add_worksheet(wb, "Algemeen"), formats, year, example, out);
+    write_fiche_sheet(workbook_add_worksheet(wb, "Fische28110"), formats, year, example, out);
     const lxw_error closed = workbook_close(wb);
     if (out.first != LXW_NO_ERROR) {
         std::fprintf(stderr, "%s: %s\n", files::text(path.filename()).c_str(), lxw_strerror(out.first));

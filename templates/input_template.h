@@ -1,4 +1,5 @@
-// The input workbook the clerk starts from, Fiche28110_template.xlsx: the general sheet
+// The input workbooks the clerk starts from, one per income year,
+// Fiche28110_template_YEAR.xlsx: the general sheet
 // with a label and a hint beside every cell the tool reads, and the fiche sheet with three
 // header rows and formats and entry checks on its data rows.
 #pragma once
@@ -9,9 +10,12 @@
 #include <utility>
 #include <variant>
 
+#include "fields/catalogue.h"
+
 namespace templates {
 
-inline constexpr char input_template_name[] = "Fiche28110_template.xlsx";
+// "Fiche28110_template_2024.xlsx"
+std::string input_template_name(const fields::IncomeYear& year);
 
 // The fiche sheet's entry checks run from input::first_data_row to the sheet's last row. A
 // check that ends above it makes LibreOffice Calc write a styled empty cell into every row
@@ -28,12 +32,13 @@ using Typed = std::variant<double, std::string, Date>;
 // Values to enter into the template, the way a clerk would.
 struct FillIn {
     std::map<int, Typed> general;                 // by sheet row of column C
-    std::map<std::pair<int, int>, Typed> fiches;  // by (sheet row, column index 0 = A .. 24 = Y)
+    std::map<std::pair<int, int>, Typed> fiches;  // by (sheet row, column index 0 = A .. 25 = Z)
 };
 
 // Writes the template to `path`. With `example`, its values are entered into the cells
 // under the cells' own formats: a number typed into a text cell stays text, as it does in
 // a spreadsheet program. False when the file cannot be written.
-bool write_input_template(const std::filesystem::path& path, const FillIn* example = nullptr);
+bool write_input_template(const std::filesystem::path& path, const fields::IncomeYear& year,
+                          const FillIn* example = nullptr);
 
 }  // namespace templates

@@ -1,6 +1,6 @@
-// Writes the two templates the package ships into the given folder:
-// Fiche28110_template.xlsx (the input workbook to start from) and 28110_GEN_PRINT.xlsx
-// (the print template to lay beside it).
+// Writes the templates the package ships into the given folder:
+// Fiche28110_template_YEAR.xlsx for each income year (the input workbook to start from) and
+// 28110_GEN_PRINT.xlsx (the print template to lay beside it).
 #include <cstdio>
 #include <filesystem>
 
@@ -14,8 +14,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path folder = files::arguments(argc, argv).front();
-    if (!templates::write_input_template(folder / templates::input_template_name) ||
-        !templates::write_print_template(folder / output::print_template_name)) {
+    bool written = templates::write_print_template(folder / output::print_template_name);
+    for (const fields::IncomeYear& year : fields::income_years)
+        written = written && templates::write_input_template(folder / templates::input_template_name(year), year);
+    if (!written) {
         std::fprintf(stderr, "make_templates: kan de sjablonen niet schrijven in %s\n", argv[1]);
         return 1;
     }

@@ -7,7 +7,7 @@
 
 namespace templates {
 
-// In slot order: slot 0 goes into column A of a print line, slot 33 into column AH.
+// In slot order: slot 0 goes into column A of a print line, slot 34 into column AI.
 const std::array<PrintField, output::lijn_slots> print_fields{{
     {"werkgever_naam", "Naam van de werkgever (Algemeen C9), zoals ingevuld."},
     {"werkgever_adres", "Adres van de werkgever (Algemeen C10)."},
@@ -31,7 +31,8 @@ const std::array<PrintField, output::lijn_slots> print_fields{{
     {"datum_in_dienst", "Datum in dienst (kolom L) als tekst dd-mm-jjjj; leeg als niet ingevuld."},
     {"datum_uit_dienst", "Datum uit dienst (kolom M) als tekst dd-mm-jjjj; leeg als niet ingevuld."},
     {"overheidspersoneel", "Overheidspersoneel (kolom N): 0 of 1; 0 als de cel leeg is."},
-    {"km_fiets", "Kilometers met de fiets (kolom O), naar boven afgerond op een geheel getal."},
+    {"km_fiets", "Kilometers met de fiets (kolom O), naar boven afgerond op een geheel getal; leeg voor "
+                 "inkomstenjaar 2024."},
     {"fietsvergoeding", "Fietsvergoeding in euro (kolom P), zoals ingevuld."},
     {"openbaar_vervoer", "Vergoeding openbaar gemeenschappelijk vervoer in euro (kolom Q)."},
     {"ander_vervoer", "Vergoeding ander vervoermiddel in euro (kolom R)."},
@@ -43,7 +44,10 @@ const std::array<PrintField, output::lijn_slots> print_fields{{
     {"vergoeding_met_bewijsstukken", "Vergoeding met bewijsstukken in euro (kolom X)."},
     {"vergoeding_met_normen", "Vergoeding met normen in euro (kolom Y)."},
     {"totaal_bezoldiging", "Bezoldiging plus voordelen van alle aard (S + V) in euro; leeg als dat 0 is."},
-    {"totaal_vervoer", "Openbaar vervoer plus ander vervoermiddel (Q + R) in euro; leeg als dat 0 is."},
+    {"totaal_vervoer", "Openbaar vervoer plus ander vervoermiddel (Q + R) in euro, vanaf inkomstenjaar 2024 plus "
+                       "fietsvergoeding en voordeel fiets (Q + R + P + Z); leeg als dat 0 is."},
+    {"voordeel_fiets", "Voordeel van een fiets ter beschikking in euro (kolom Z), vanaf inkomstenjaar 2024; "
+                       "voor 2023 heeft een afdruklijn deze kolom niet."},
 }};
 
 bool write_print_template(const std::filesystem::path& path) {

@@ -106,10 +106,11 @@ void check_together(ErrorReport& report, const PairTexts& texts, Cell first, Cel
 
 }  // namespace
 
-void Check_fietsvergoeding(ErrorReport& report, Cell km, Cell allowance) {
+void Check_fietsvergoeding(ErrorReport& report, Cell km, Cell allowance, const fields::Element& km_element,
+                           const fields::Element& allowance_element) {
     if (!only_one_empty(km, allowance)) return;
     check_together(report,
-                   {first_cell(el::f10_2058_km), second_cell(el::f10_2071_totalevergoeding), "Fietsvergoeding km: ",
+                   {first_cell(km_element), second_cell(allowance_element), "Fietsvergoeding km: ",
                     " and Fietsvergoeding bedrag "},
                    km, allowance);
 }

@@ -2,6 +2,7 @@
 // cells, then their values in the same order, and appends one line when it finds its fault.
 #pragma once
 
+#include "fields/elements.h"
 #include "input/cell_value.h"
 #include "validation/error_report.h"
 #include "validation/field_checks.h"
@@ -26,7 +27,9 @@ struct Cell {
 
 void Check_postcode(ErrorReport& report, Cell belgian_postcode, Cell foreign_postcode, Cell country);
 void Check_fiscaalnr(ErrorReport& report, Cell country, Cell foreign_tax_number);
-void Check_fietsvergoeding(ErrorReport& report, Cell km, Cell allowance);
+// `km_element` and `allowance_element`: what the two columns feed in the year, named by the line.
+void Check_fietsvergoeding(ErrorReport& report, Cell km, Cell allowance, const fields::Element& km_element,
+                           const fields::Element& allowance_element);
 void Check_aard(ErrorReport& report, Cell kind, Cell amount);
 void Check_bezoldiging(ErrorReport& report, Cell pay, Cell withholding_tax);
 void Check_identity(ErrorReport& report, Cell national_number, Cell birth_date, Cell birthplace,

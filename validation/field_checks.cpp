@@ -20,10 +20,11 @@ void debug_field(std::string_view field_id, const input::CellValue& value) {
 
 // The row walk passes each cell with its own column index, so the line at that index is the
 // one; the search is for any other caller.
-const RuleSet* fiche_rules(Coordinate coordinate, std::string_view field_id) {
-    if (coordinate.index < schema_28110.size() && schema_28110[coordinate.index].field_id == field_id)
-        return &schema_28110[coordinate.index].rules;
-    return find_28110_rules(field_id);
+const RuleSet* fiche_rules(const fields::IncomeYear& year, Coordinate coordinate, std::string_view field_id) {
+    const auto& columns = year.schema_28110;
+    if (coordinate.index < columns.size() && columns[coordinate.index].field_id == field_id)
+        return &columns[coordinate.index].rules;
+    return find_28110_rules(year, field_id);
 }
 
 }  // namespace
@@ -43,10 +44,10 @@ void Validate_Algemeen(ErrorReport& report, std::string_view field_id, const inp
     append_error_line(report, "Blad Algemeen: " + error_text(field_id, messages));
 }
 
-void Validate_28110(ErrorReport& report, Coordinate coordinate, std::string_view field_id,
-                    const input::CellValue& value) {
+void Validate_28110(ErrorReport& report, const fields::IncomeYear& year, Coordinate coordinate,
+                    std::string_view field_id, const input::CellValue& value) {
     debug_field(field_id, value);
-    const RuleSet* rules = fiche_rules(coordinate, field_id);
+    const RuleSet* rules = fiche_rules(year, coordinate, field_id);
     assert(rules != nullptr && "every fiche column has a line in schema_28110");
     if (rules == nullptr) return;
     std::vector<std::string> messages;

@@ -1,5 +1,5 @@
 // The field checks: one general-sheet field against schema_algemeen, one fiche-sheet
-// cell against schema_28110. A failure appends one line to the error report.
+// cell against the year's schema_28110. A failure appends one line to the error report.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "fields/catalogue.h"
 #include "input/cell_value.h"
 #include "validation/error_report.h"
 
@@ -27,7 +28,7 @@ void Validate_Algemeen(ErrorReport& report, std::string_view field_id, const inp
 
 // As Validate_Algemeen; on failure appends "Blad Fische28110: cel:" + the coordinate text +
 // " value: " + the value text + " " + the error text.
-void Validate_28110(ErrorReport& report, Coordinate coordinate, std::string_view field_id,
-                    const input::CellValue& value);
+void Validate_28110(ErrorReport& report, const fields::IncomeYear& year, Coordinate coordinate,
+                    std::string_view field_id, const input::CellValue& value);
 
 }  // namespace validation

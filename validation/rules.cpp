@@ -30,8 +30,9 @@ std::vector<CompiledPattern> compile_table_patterns() {
             if (known.text == *rules.regex) return;
         compiled.push_back({*rules.regex, std::make_unique<RE2>(*rules.regex, RE2::Quiet)});
     };
-    for (const GeneralField& field : schema_algemeen) add(field.rules);
-    for (const FicheField& field : schema_28110) add(field.rules);
+    for (const fields::GeneralField& field : fields::schema_algemeen) add(field.rules);
+    for (const fields::IncomeYear& year : fields::income_years)
+        for (const fields::FicheField& field : year.schema_28110) add(field.rules);
     return compiled;
 }
 
@@ -225,6 +226,10 @@ bool matches_whole(std::string_view pattern, std::string_view text) {
 void check_value(const RuleSet& rules, const CellValue& value, std::vector<std::string>& messages) {
     if (std::holds_alternative<std::monostate>(value)) {
         if (!rules.nullable) messages.emplace_back("verplicht veld");
+        return;
+    }
+    if (rules.only_empty != nullptr) {
+        messages.emplace_back(rules.only_empty);
         return;
     }
     // Length and pattern messages on a value of the wrong kind would only confuse.

@@ -20,6 +20,7 @@ using fields::ValueType;
 // Appends to `messages` one message per broken rule; a value that passes adds nothing and
 // allocates nothing. The rules are applied in this order:
 //   1. empty value: passes when nullable, else "verplicht veld"; nothing else is checked;
+//      a column that must stay empty refuses any other value with its own message;
 //   2. type: a value of the wrong kind gets only the type message;
 //   3. minlength, maxlength (texts only, in code points), allowed, regex (texts only),
 //      the number limit (numbers only), and for every text the characters XML cannot

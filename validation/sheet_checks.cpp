@@ -11,7 +11,7 @@
 namespace validation {
 namespace {
 
-input::CellValue general_value(const GeneralValue& source, const input::GeneralData& general) {
+input::CellValue general_value(const fields::GeneralValue& source, const input::GeneralData& general) {
     if (source.cell != nullptr) return general.*source.cell;
     if (source.text != nullptr) return std::string(general.*source.text);
     assert(source.fixed != nullptr && "every general field names where its value comes from");
@@ -21,20 +21,26 @@ input::CellValue general_value(const GeneralValue& source, const input::GeneralD
 }  // namespace
 
 void check_general_data(ErrorReport& report, const input::GeneralData& general) {
-    for (const GeneralField& field : schema_algemeen)
+    for (const fields::GeneralField& field : fields::schema_algemeen)
         Validate_Algemeen(report, field.field_id, general_value(field.value, general));
 }
 
-void check_fiche_row(ErrorReport& report, const input::FicheRow& row) {
+void check_fiche_row(ErrorReport& report, const fields::IncomeYear& year, const input::FicheRow& row) {
     using namespace input;
-    for (std::size_t index = 0; index < maxcols; ++index)
-        Validate_28110(report, {row.rijnr, index}, schema_28110[index].field_id, row.values[index]);
+    const auto& columns = year.schema_28110;
+    for (std::size_t index = 0; index < columns.size(); ++index)
+        Validate_28110(report, year, {row.rijnr, index}, columns[index].field_id, row.values[index]);
 
     const auto cell = [&row](std::size_t index) { return Cell{{row.rijnr, index}, row.values[index]}; };
     Check_postcode(report, cell(pos_f2016_postcodebelgisch), cell(pos_f2112_buitenlandspostnummer),
                    cell(pos_f2018_landwoonplaats));
     Check_fiscaalnr(report, cell(pos_f2018_landwoonplaats), cell(pos_f10_2109_fiscaalidentificat));
-    Check_fietsvergoeding(report, cell(pos_f10_2058_km), cell(pos_f10_2071_totalevergoeding));
+    // Kilometres and the bicycle's allowance go together where the declaration has both.
+    const fields::FicheField& km = columns[pos_f10_2058_km];
+    const fields::FicheField& allowance = columns[pos_f10_2071_totalevergoeding];
+    if (km.element != nullptr)
+        Check_fietsvergoeding(report, cell(pos_f10_2058_km), cell(pos_f10_2071_totalevergoeding), *km.element,
+                              *allowance.element);
     Check_aard(report, cell(pos_f10_2099_aard), cell(pos_f10_2076_voordelenaardbedrag));
     Check_bezoldiging(report, cell(pos_f10_2060_gewonebezoldiginge), cell(pos_f10_2074_bedrijfsvoorheffing));
     Check_identity(report, cell(pos_f2011_nationaalnr), cell(pos_f2012_geboortedatum), cell(pos_f2105_birthplace),

@@ -1,10 +1,11 @@
-// The order of the checks: the 17 general fields in table order, and for one fiche row its
-// 25 cells in column order followed by the six cross-field checks.
+// The order of the checks: the 17 general fields in table order, and for one fiche row the
+// cells of the year's columns in column order followed by the six cross-field checks.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "fields/catalogue.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
 #include "validation/error_report.h"
@@ -15,9 +16,10 @@ namespace validation {
 // text ("1", "0", "0") or the run's date text.
 void check_general_data(ErrorReport& report, const input::GeneralData& general);
 
-// Validate_28110 for index 0 to 24 at (row.rijnr, index), then Check_postcode,
-// Check_fiscaalnr, Check_fietsvergoeding, Check_aard, Check_bezoldiging, Check_identity.
-void check_fiche_row(ErrorReport& report, const input::FicheRow& row);
+// Validate_28110 for each of the year's columns at (row.rijnr, index), then Check_postcode,
+// Check_fiscaalnr, Check_fietsvergoeding (in a year whose declaration has the kilometres),
+// Check_aard, Check_bezoldiging, Check_identity.
+void check_fiche_row(ErrorReport& report, const fields::IncomeYear& year, const input::FicheRow& row);
 
 // A run of wholly empty rows up to this length keeps each row's lines. A longer one is
 // mostly a stray cell far below the data (a slip of the finger in row 1048576, a style left

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Converts the bundled example and validates the declaration against the tax
-# administration's schema for income year 2023, with its length facets restored.
+# Converts the bundled example (income 2023) and validates the declaration against the tax
+# administration's schema for its year, with its length facets restored.
 #   schema_check.sh BUILD SCHEMA CONVERTER...   (the converter with what runs it, e.g. wine)
 set -euo pipefail
 build=$1

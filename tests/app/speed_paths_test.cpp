@@ -102,7 +102,7 @@ struct Workbook {
 };
 
 const Workbook workbooks[] = {
-    {"worked_example", fixture::worked_example, app::exit_converted, true},
+    {"worked_example", [] { return fixture::worked_example(); }, app::exit_converted, true},
     {"errors_in_first_row", [] { return errors_in_row(0); }, app::exit_input_errors, false},
     {"errors_in_last_row", [] { return errors_in_row(999); }, app::exit_input_errors, true},
     // With the log open the run keeps to one thread, so the same without it.

@@ -30,7 +30,7 @@ std::vector<std::string> listing(const fs::path& folder) {
 std::vector<input::FicheRow> fiche_rows(const xlsx::Workbook& workbook, const input::SheetCopy* copy) {
     std::vector<input::FicheRow> rows;
     input::ReadError error;
-    auto reader = input::FicheRows::open(workbook, error, copy);
+    auto reader = input::FicheRows::open(workbook, input::maxcols, error, copy);
     EXPECT_TRUE(reader.has_value()) << error;
     if (!reader) return rows;
     input::FicheRow row;
@@ -64,14 +64,14 @@ input::ReadThrough make_copy(const xlsx::Workbook& workbook, const fs::path& fol
     return input::SheetCopy::make(workbook, input::fiche_sheet_index, input::first_data_row, input::maxcols, folder);
 }
 
-// Every kind of value, columns past Y, header rows, a gap and rows out of the range.
+// Every kind of value, columns past Z, header rows, a gap and rows out of the range.
 const std::string every_kind =
     R"(<row r="2"><c r="A2" t="inlineStr"><is><t>kop</t></is></c></row>)"
     R"(<row r="4"><c r="A4"><v>85010112345</v></c><c r="B4" t="inlineStr"><is><t>Peeters &amp; zn</t></is></c>)"
     R"(<c r="C4" t="inlineStr"><is><t></t></is></c><c r="D4"><v>-0.0</v></c><c r="E4"><v>1e308</v></c>)"
     R"(<c r="F4" t="b"><v>1</v></c><c r="G4" t="b"><v>0</v></c><c r="H4" s="1"><v>31048</v></c>)"
     R"(<c r="I4" s="2"><v>44931.5445037037037</v></c><c r="J4" t="d"><v>2023-01-05</v></c><c r="K4" s="1"/>)"
-    R"(<c r="L4"><v>-9223372036854775808</v></c><c r="Y4"><v>25</v></c><c r="Z4"><v>26</v></c></row>)"
+    R"(<c r="L4"><v>-9223372036854775808</v></c><c r="Y4"><v>25</v></c><c r="Z4"><v>26</v></c><c r="AA4"><v>27</v></c></row>)"
     R"(<row r="7"><c r="S7"><v>32500.55</v></c><c r="T7" t="inlineStr"><is><t>)" + std::string(70000, 'x') +
     R"(</t></is></c></row>)";
 
@@ -153,7 +153,7 @@ TEST_F(SheetCopyTest, CopyThatCannotBeReadBackGivesItsOwnError) {
         }
         const input::ReadError expected{.copy = {.fault = c.fault, .file = c.names_file ? file : fs::path()}};
         input::ReadError error;
-        auto rows = input::FicheRows::open(workbook, error, &*read.copy);
+        auto rows = input::FicheRows::open(workbook, input::maxcols, error, &*read.copy);
         if (rows) {
             input::FicheRow row;
             while (rows->next(row)) {

@@ -46,7 +46,7 @@ protected:
         auto workbook = open(sheets);
         if (!workbook) return result;
         input::ReadError error;
-        auto rows = input::FicheRows::open(*workbook, error);
+        auto rows = input::FicheRows::open(*workbook, input::maxcols, error);
         EXPECT_TRUE(rows.has_value()) << error;
         if (!rows) return result;
         input::FicheRow row;
@@ -119,7 +119,7 @@ TEST_F(SheetsTest, WorkbookWithoutSheetsGivesAnError) {
     EXPECT_FALSE(input::read_general_data(*workbook, data, error));
     EXPECT_EQ(error, (xlsx::Error{.kind = xlsx::ErrorKind::no_such_sheet, .sheet = 0}));
     input::ReadError rows_error;
-    EXPECT_FALSE(input::FicheRows::open(*workbook, rows_error).has_value());
+    EXPECT_FALSE(input::FicheRows::open(*workbook, input::maxcols, rows_error).has_value());
     EXPECT_EQ(rows_error.sheet, (xlsx::Error{.kind = xlsx::ErrorKind::no_such_sheet, .sheet = input::fiche_sheet_index}));
     EXPECT_FALSE(rows_error.copy);
 }
@@ -128,7 +128,7 @@ TEST_F(SheetsTest, OneSheetHasNoFicheRows) {
     auto workbook = open({row(4, text_cell("A4", "x"))});
     ASSERT_TRUE(workbook);
     input::ReadError error;
-    EXPECT_FALSE(input::FicheRows::open(*workbook, error).has_value());
+    EXPECT_FALSE(input::FicheRows::open(*workbook, input::maxcols, error).has_value());
     EXPECT_EQ(error.sheet, (xlsx::Error{.kind = xlsx::ErrorKind::no_such_sheet, .sheet = input::fiche_sheet_index}));
 }
 
@@ -136,7 +136,7 @@ TEST_F(SheetsTest, FicheRowsRunFromRowFourToTheLastRowWithGapsAsEmptyRows) {
     const std::string fiche =
         row(1, text_cell("A1", "kop")) + row(3, text_cell("B3", "kop")) +
         row(4, number_cell("A4", "85010112345") + text_cell("B4", "Voorbeeld") +
-                   number_cell("Y4", "10") + text_cell("Z4", "niet gelezen")) +
+                   number_cell("Y4", "10") + text_cell("AA4", "niet gelezen")) +
         row(6, text_cell("C6", "Marc")) +
         // Row 9 holds only a note far right and a styled cell: it still ends the range.
         row(9, text_cell("AB9", "notitie") + "<c r=\"D9\" s=\"0\"/>");
@@ -144,15 +144,15 @@ TEST_F(SheetsTest, FicheRowsRunFromRowFourToTheLastRowWithGapsAsEmptyRows) {
     ASSERT_EQ(rows.size(), 6u);
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].first, 4 + i);
 
-    std::vector<std::string> row4(25, "None");
+    std::vector<std::string> row4(input::maxcols, "None");
     row4[0] = "85010112345";
     row4[1] = "Voorbeeld";
     row4[24] = "10";
     EXPECT_EQ(rows[0].second, row4);
-    std::vector<std::string> row6(25, "None");
+    std::vector<std::string> row6(input::maxcols, "None");
     row6[2] = "Marc";
     EXPECT_EQ(rows[2].second, row6);
-    const std::vector<std::string> empty(25, "None");
+    const std::vector<std::string> empty(input::maxcols, "None");
     EXPECT_EQ(rows[1].second, empty);
     EXPECT_EQ(rows[3].second, empty);
     EXPECT_EQ(rows[5].second, empty);

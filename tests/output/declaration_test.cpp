@@ -16,6 +16,8 @@ namespace {
 using namespace input;  // CellValue, FicheRow, GeneralData and the position constants
 using output::FicheAmounts;
 
+const fields::IncomeYear& y2023 = fields::income_year(2023);
+
 CellValue text(const char* t) { return CellValue{std::string{t}}; }
 CellValue whole(std::int64_t v) { return CellValue{v}; }
 
@@ -155,10 +157,10 @@ TEST(Declaration, EscapesOnlyAmpersandAndAngleBrackets) {
 // The amount elements of one record, in record order.
 std::vector<std::string> amount_lines(const FicheRow& row, FicheAmounts* amounts_out = nullptr) {
     FicheAmounts amounts;
-    EXPECT_TRUE(output::compute_fiche_amounts(row, amounts));
+    EXPECT_TRUE(output::compute_fiche_amounts(y2023, row, amounts));
     if (amounts_out != nullptr) *amounts_out = amounts;
     std::string out;
-    output::append_fiche_record(out, examples::worked_general(), row, 1, amounts);
+    output::append_fiche_record(out, y2023, examples::worked_general(), row, 1, amounts);
     return lines_between(out, "<f2114_voornamen>Voornaam</f2114_voornamen>", "</Fiche28110>");
 }
 
@@ -198,6 +200,55 @@ TEST(FicheRecord, AmountsAndTheirTotals) {
                   "<f10_2201_compensationwithdocuments>500</f10_2201_compensationwithdocuments>"}));
 }
 
+// The bicycle's columns and the transport total by year, on one row with kilometres (O),
+// the bicycle's allowance (P), public transport (Q) and the bicycle's benefit (Z).
+TEST(FicheRecord, EachYearWritesItsOwnBicycleZonesAndTotals) {
+    FicheRow row = plain_row();
+    row.values[pos_f10_2086_openbaargemeenschap] = whole(150);
+    row.values[pos_f10_2071_totalevergoeding] = CellValue{231.25};
+    row.values[pos_f10_2208_benefitprovisionbicycleorspeedpedelec] = CellValue{75.5};
+    row.values[pos_f10_2058_km] = CellValue{12.5};
+    struct Case {
+        int year;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // 2023 never reads Z; P counts in the control total directly: 15000 * 2 + 23125.
+        {2023,
+         {"<f10_2058_km>13</f10_2058_km>", "<f10_2059_totaalcontrole>53125</f10_2059_totaalcontrole>",
+          "<f10_2062_totaal>0</f10_2062_totaal>", "<f10_2071_totalevergoeding>23125</f10_2071_totalevergoeding>",
+          "<f10_2077_totaal>15000</f10_2077_totaal>",
+          "<f10_2086_openbaargemeenschap>15000</f10_2086_openbaargemeenschap>"}},
+        // From 2024 P and Z reach the control total through 2077: 15000 + 23125 + 7550, then Q once more.
+        {2024,
+         {"<f10_2059_totaalcontrole>60675</f10_2059_totaalcontrole>", "<f10_2062_totaal>0</f10_2062_totaal>",
+          "<f10_2077_totaal>45675</f10_2077_totaal>",
+          "<f10_2086_openbaargemeenschap>15000</f10_2086_openbaargemeenschap>",
+          "<f10_2207_travelbicycleorspeedpedelec>23125</f10_2207_travelbicycleorspeedpedelec>",
+          "<f10_2208_benefitprovisionbicycleorspeedpedelec>7550</f10_2208_benefitprovisionbicycleorspeedpedelec>"}},
+        {2025,
+         {"<f10_2059_totaalcontrole>60675</f10_2059_totaalcontrole>", "<f10_2062_totaal>0</f10_2062_totaal>",
+          "<f10_2077_totaal>45675</f10_2077_totaal>",
+          "<f10_2086_openbaargemeenschap>15000</f10_2086_openbaargemeenschap>",
+          "<f10_2207_travelbicycleorspeedpedelec>23125</f10_2207_travelbicycleorspeedpedelec>",
+          "<f10_2208_benefitprovisionbicycleorspeedpedelec>7550</f10_2208_benefitprovisionbicycleorspeedpedelec>",
+          "<f10_2226_kmzone2207>13</f10_2226_kmzone2207>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.year);
+        const fields::IncomeYear& year = fields::income_year(c.year);
+        FicheRow read = row;
+        if (c.year == 2023) read.values[pos_f10_2208_benefitprovisionbicycleorspeedpedelec] = CellValue{};
+        FicheAmounts amounts;
+        ASSERT_TRUE(output::compute_fiche_amounts(year, read, amounts));
+        std::string out;
+        output::append_fiche_record(out, year, examples::worked_general(c.year), read, 1, amounts);
+        std::vector<std::string> lines = lines_between(out, "<f2114_voornamen>Voornaam</f2114_voornamen>",
+                                                       "</Fiche28110>");
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
 TEST(FicheRecord, TypelessFieldsShowADateAsItsValueTextAndNoneIsNotFilled) {
     FicheRow row = plain_row();
     row.values[pos_f10_2109_fiscaalidentificat] = CellValue{DateTime{2023, 1, 5, 13, 4, 5, 120000, true}};
@@ -206,9 +257,9 @@ TEST(FicheRecord, TypelessFieldsShowADateAsItsValueTextAndNoneIsNotFilled) {
     row.values[pos_f10_2058_km] = CellValue{12.01};
     row.values[pos_f2015_adres] = text(" <Straat> & \"1\"\n");
     FicheAmounts amounts;
-    ASSERT_TRUE(output::compute_fiche_amounts(row, amounts));
+    ASSERT_TRUE(output::compute_fiche_amounts(y2023, row, amounts));
     std::string out;
-    output::append_fiche_record(out, examples::worked_general(), row, 7, amounts);
+    output::append_fiche_record(out, y2023, examples::worked_general(), row, 7, amounts);
     EXPECT_NE(out.find("<f10_2109_fiscaalidentificat>2023-01-05 13:04:05.120000</f10_2109_fiscaalidentificat>\n"),
               std::string::npos);
     EXPECT_EQ(out.find("f2105_birthplace"), std::string::npos);
@@ -230,7 +281,7 @@ TEST(ControlTotals, WithholdingTaxCountsOnlyWhenFilled) {
     std::int64_t volgnr = 0;
     for (const FicheRow* row : {&with_tax, &no_tax, &zero_tax, &with_tax}) {
         FicheAmounts amounts;
-        ASSERT_TRUE(output::compute_fiche_amounts(*row, amounts));
+        ASSERT_TRUE(output::compute_fiche_amounts(y2023, *row, amounts));
         ASSERT_TRUE(output::add_to_totals(totals, ++volgnr, amounts));
     }
     EXPECT_EQ(totals.n, 4);
@@ -244,7 +295,7 @@ TEST(ControlTotals, OverflowIsReportedAndLeavesTheTotalsAlone) {
     FicheRow row = plain_row();
     row.values[pos_f10_2060_gewonebezoldiginge] = whole(max / 100);  // fits alone, not twice
     FicheAmounts amounts;
-    EXPECT_FALSE(output::compute_fiche_amounts(row, amounts));
+    EXPECT_FALSE(output::compute_fiche_amounts(y2023, row, amounts));
 
     FicheAmounts big;
     big.rek_f10_2059_totaalcontrole = max - 5;
@@ -257,7 +308,7 @@ TEST(ControlTotals, OverflowIsReportedAndLeavesTheTotalsAlone) {
     EXPECT_EQ(totals.r8012_controletotaal, before.r8012_controletotaal);
 
     FicheAmounts negative;
-    negative.rek_f10_2074_bedrijfsvoorheffing = std::numeric_limits<std::int64_t>::min();
+    negative.cents[pos_f10_2074_bedrijfsvoorheffing] = std::numeric_limits<std::int64_t>::min();
     negative.bedrijfsvoorheffing_filled = true;
     output::ControlTotals low;
     ASSERT_TRUE(output::add_to_totals(low, 1, negative));
@@ -281,7 +332,7 @@ TEST(FicheRecord, DebugLinesFollowTheConversionOrder) {
     const auto log = folder / "log.txt";
     ASSERT_TRUE(settings::open_debug_log(log, "DEBUG"));
     FicheAmounts amounts;
-    const bool fits = output::compute_fiche_amounts(row, amounts);
+    const bool fits = output::compute_fiche_amounts(y2023, row, amounts);
     settings::close_debug_log();
     EXPECT_TRUE(fits);
     EXPECT_EQ(fixture::read_file(log),

@@ -39,14 +39,15 @@ FicheRow row_of(std::uint32_t rijnr, std::vector<std::pair<std::size_t, CellValu
 }
 
 // The two data rows of the worked example.
-FicheAmounts amounts_of(const FicheRow& row) {
+FicheAmounts amounts_of(const FicheRow& row, const fields::IncomeYear& year = fields::income_year(2023)) {
     FicheAmounts amounts;
-    EXPECT_TRUE(output::compute_fiche_amounts(row, amounts));
+    EXPECT_TRUE(output::compute_fiche_amounts(year, row, amounts));
     return amounts;
 }
 
+// The 34 slots of a 2023 line.
 void expect_line(const Lijn& actual, const Lijn& expected) {
-    for (std::size_t slot = 0; slot < output::lijn_slots; ++slot)
+    for (std::size_t slot = 0; slot < output::lijn_length(fields::income_year(2023)); ++slot)
         EXPECT_EQ(shown(actual[slot]), shown(expected[slot])) << "slot " << slot;
 }
 
@@ -63,7 +64,7 @@ TEST(PrintLine, WorkedExampleGivesTheseTwoLines) {
     const FicheRow row5 = examples::worked_rows()[1];
     Lijn lijn = output::init_lijn();
 
-    output::fill_lijn(lijn, general, row4, 1, amounts_of(row4));
+    output::fill_lijn(lijn, fields::income_year(2023), general, row4, 1, amounts_of(row4));
     expect_line(lijn, Lijn{
         text("Bakkerijgroep Lindeveld & Beukenhof Vzw"), text("Kerkstraat 12"), whole(2000), text("Antwerpen"),
         text("0412345678"), whole(1),
@@ -76,7 +77,7 @@ TEST(PrintLine, WorkedExampleGivesTheseTwoLines) {
         empty_text, empty_text, empty_text,                                         // 29-31
         CellValue{32620.55}, CellValue{150.0}});                                    // 32-33
 
-    output::fill_lijn(lijn, general, row5, 2, amounts_of(row5));
+    output::fill_lijn(lijn, fields::income_year(2023), general, row5, 2, amounts_of(row5));
     expect_line(lijn, Lijn{
         text("Bakkerijgroep Lindeveld & Beukenhof Vzw"), text("Kerkstraat 12"), whole(2000), text("Antwerpen"),
         text("0412345678"), whole(1),
@@ -136,7 +137,7 @@ TEST(PrintLine, SlotEdgeCases) {
     for (const Case& c : cases) {
         const FicheRow row = row_of(4, c.cells);
         Lijn lijn = output::init_lijn();
-        output::fill_lijn(lijn, general, row, 1, amounts_of(row));
+        output::fill_lijn(lijn, fields::income_year(2023), general, row, 1, amounts_of(row));
         EXPECT_EQ(shown(lijn[c.slot]), shown(c.expected)) << c.what;
     }
 }
@@ -146,10 +147,31 @@ TEST(PrintLine, GeneralDataAndSequenceNumberRepeatOnEveryLine) {
     general.a1007_division = whole(7);  // C25 feeds slot 5, never the sequence number
     const FicheRow row = examples::worked_rows()[1];
     Lijn lijn = output::init_lijn();
-    output::fill_lijn(lijn, general, row, 3, amounts_of(row));
+    output::fill_lijn(lijn, fields::income_year(2023), general, row, 3, amounts_of(row));
     EXPECT_EQ(shown(lijn[output::pos_lijn_f2009_volgnummer]), shown(whole(7)));
     EXPECT_EQ(shown(lijn[output::pos_lijn_lijn_volgnr]), shown(whole(3)));
     EXPECT_EQ(shown(lijn[output::pos_lijn_v0016_postcode]), shown(whole(2000)));
+}
+
+// From 2024 a line has a 35th slot, the bicycle's benefit (Z), and the transport total
+// follows the year's: Q + R + P + Z. 2024 has no kilometres.
+TEST(PrintLine, FromIncome2024TheBenefitAndTheYearsTransportTotal) {
+    for (const int year_number : {2024, 2025}) {
+        SCOPED_TRACE(year_number);
+        const fields::IncomeYear& year = fields::income_year(year_number);
+        ASSERT_EQ(output::lijn_length(year), 35u);
+        const GeneralData general = examples::worked_general(year_number);
+        const std::vector<FicheRow> rows = examples::worked_rows(year_number);
+        Lijn lijn = output::init_lijn();
+        output::fill_lijn(lijn, year, general, rows[0], 1, amounts_of(rows[0], year));
+        EXPECT_EQ(shown(lijn[output::pos_lijn_f10_2058_km]), shown(year_number == 2024 ? empty_text : whole(13)));
+        EXPECT_EQ(shown(lijn[output::pos_lijn_vervoertotaal]), shown(CellValue{381.25}));
+        EXPECT_EQ(shown(lijn[output::pos_lijn_f10_2208_benefitprovisionbicycleorspeedpedelec]), shown(empty_text));
+        output::fill_lijn(lijn, year, general, rows[1], 2, amounts_of(rows[1], year));
+        EXPECT_EQ(shown(lijn[output::pos_lijn_vervoertotaal]), shown(CellValue{165.49}));
+        EXPECT_EQ(shown(lijn[output::pos_lijn_f10_2208_benefitprovisionbicycleorspeedpedelec]), shown(CellValue{75.5}));
+    }
+    EXPECT_EQ(output::lijn_length(fields::income_year(2023)), 34u);
 }
 
 }  // namespace

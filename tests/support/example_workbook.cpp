@@ -27,13 +27,13 @@ Value workbook_value(const input::CellValue& value) {
 
 }  // namespace
 
-WorkbookSpec worked_example() {
+WorkbookSpec worked_example(int year) {
     WorkbookSpec w;
-    const input::GeneralData general = examples::worked_general();
+    const input::GeneralData general = examples::worked_general(year);
     for (const input::GeneralCell& cell : input::general_cells)
         if (!std::holds_alternative<std::monostate>(general.*cell.member))
             w.general[{cell.row, 3}] = workbook_value(general.*cell.member);
-    for (const input::FicheRow& row : examples::worked_rows())
+    for (const input::FicheRow& row : examples::worked_rows(year))
         for (std::size_t column = 0; column < input::maxcols; ++column)
             if (!std::holds_alternative<std::monostate>(row.values[column]))
                 w.fiches[{static_cast<int>(row.rijnr), static_cast<int>(column) + 1}] = workbook_value(row.values[column]);

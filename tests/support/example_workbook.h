@@ -25,9 +25,9 @@ struct WorkbookSpec {
     Sheet fiches;
 };
 
-// The two-employee worked example as a workbook: general data in column C, fiches in
-// rows 4 and 5.
-WorkbookSpec worked_example();
+// The two-employee worked example of income `year` as a workbook: general data in column
+// C, fiches in rows 4 and 5.
+WorkbookSpec worked_example(int year = 2023);
 
 void write_workbook(const std::filesystem::path& path, const WorkbookSpec& spec);
 

@@ -32,20 +32,27 @@ std::string utf8_text(const std::filesystem::path& path) {
 }  // namespace
 #endif
 
-std::filesystem::path belcotax_schema() { return FICHE_SCHEMA; }
+std::filesystem::path belcotax_schema(int year) {
+    return std::filesystem::path(FICHE_SCHEMA_DIR) / ("Belcotax-" + std::to_string(year) + ".xsd");
+}
+
+std::vector<int> schema_years() { return {FICHE_SCHEMA_YEARS}; }
 
 bool schema_required() {
     const char* ci = std::getenv("CI");
     return ci != nullptr && *ci != '\0';
 }
 
-void expect_schema_valid(const std::filesystem::path& xml) {
+void expect_schema_valid(const std::filesystem::path& xml, int year) {
 #ifdef _WIN32
     (void)xml;
+    (void)year;
     std::printf("schema check left to tests/support/schema_check.sh on the build machine\n");
 #else
+    const std::filesystem::path lengths =
+        std::filesystem::path(FICHE_SCHEMA_LENGTHS_DIR) / ("Belcotax-" + std::to_string(year) + "-lengths.xsd");
     const std::string command = "bash " + quoted(std::string(FICHE_SOURCE_DIR) + "/tests/support/schema_check.sh") +
-                                " " + quoted(FICHE_SCHEMA_WITH_LENGTHS) + " " + quoted(utf8_text(xml)) + " 2>&1";
+                                " " + quoted(utf8_text(lengths)) + " " + quoted(utf8_text(xml)) + " 2>&1";
     std::FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr) << command;
     std::string output;
@@ -57,7 +64,8 @@ void expect_schema_valid(const std::filesystem::path& xml) {
         std::printf("%s", output.c_str());  // no schema outside CI: noted, not failed
         return;
     }
-    EXPECT_EQ(code, 0) << utf8_text(xml) << " does not match the 2023 schema with its lengths:\n" << output;
+    EXPECT_EQ(code, 0) << utf8_text(xml) << " does not match the " << year << " schema with its lengths:\n"
+                       << output;
 #endif
 }
 

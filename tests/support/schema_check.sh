@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Validates declarations against the administration's schema for income year 2023 with
+# Validates declarations against the administration's schema for one income year with
 # its length facets restored, with xmllint. Needs nothing but the XML files, so it checks
 # declarations made on any platform.
 #

@@ -15,7 +15,9 @@ std::string declaration_of(const input::GeneralData& general, const std::vector<
     output::open_document(out, general);
     output::ControlTotals totals;
     output::FicheAmounts amounts;
-    for (const input::FicheRow& row : rows) EXPECT_TRUE(output::append_fiche(out, totals, general, row, amounts));
+    const fields::IncomeYear& year = fields::income_year_of(general.v0002_inkomstenjaar);
+    for (const input::FicheRow& row : rows)
+        EXPECT_TRUE(output::append_fiche(out, year, totals, general, row, amounts));
     output::close_document(out, general, totals);
     return out;
 }

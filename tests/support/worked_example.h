@@ -13,7 +13,8 @@ namespace fixture {
 // The expected declaration of the worked example, byte for byte.
 std::string worked_example_xml();
 
-// The whole declaration for `rows`, built as the run builds it (every record must fit).
+// The whole declaration for `rows`, built as the run builds it for the year in C3 (every
+// record must fit).
 std::string declaration_of(const input::GeneralData& general, const std::vector<input::FicheRow>& rows);
 
 }  // namespace fixture

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fields/catalogue.h"
 #include "input/fiche_row.h"
 #include "report_fixture.h"
 #include "tests/support/case_name.h"
@@ -16,6 +17,7 @@ namespace {
 using input::CellValue;
 using input::DateTime;
 using namespace validation;
+namespace el = fields::el;
 
 // Row 5 throughout, each cell at its own column index.
 Cell at(std::size_t index, const CellValue& value) { return {{5, index}, value}; }
@@ -28,7 +30,7 @@ std::function<void(ErrorReport&)> fiscaalnr(CellValue country, CellValue tax_num
     return [=](ErrorReport& r) { Check_fiscaalnr(r, at(6, country), at(10, tax_number)); };
 }
 std::function<void(ErrorReport&)> fiets(CellValue km, CellValue allowance) {
-    return [=](ErrorReport& r) { Check_fietsvergoeding(r, at(14, km), at(15, allowance)); };
+    return [=](ErrorReport& r) { Check_fietsvergoeding(r, at(14, km), at(15, allowance), el::f10_2058_km, el::f10_2071_totalevergoeding); };
 }
 std::function<void(ErrorReport&)> aard(CellValue kind, CellValue amount) {
     return [=](ErrorReport& r) { Check_aard(r, at(20, kind), at(21, amount)); };
@@ -96,7 +98,8 @@ const std::vector<CrossCase> cross_cases = {
     // Check_fietsvergoeding: exactly one of the two empty.
     {"km_without_allowance_row_7",
      [](ErrorReport& r) {
-         Check_fietsvergoeding(r, {{7, 14}, CellValue{std::int64_t{12}}}, {{7, 15}, CellValue{}});
+         Check_fietsvergoeding(r, {{7, 14}, CellValue{std::int64_t{12}}}, {{7, 15}, CellValue{}}, el::f10_2058_km,
+                               el::f10_2071_totalevergoeding);
      },
      "Blad Fische28110: cel f10_2058_km: (7,14) cel f10_2071_totalevergoeding: (7,15) "
      "Fietsvergoeding km: 12 and Fietsvergoeding bedrag None steeds samen invullen"},
@@ -154,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CrossChecks, ::testing::ValuesIn(cross_cases),
 TEST_F(ReportTest, EmptyRowGivesFiveFieldLinesThenTwoCrossLines) {
     input::FicheRow row;
     row.rijnr = 4;
-    check_fiche_row(report, row);
+    check_fiche_row(report, fields::income_year(2023), row);
     EXPECT_EQ(lines(), (std::vector<std::string>{
         "Blad Fische28110: cel:(4,1) value: None {'f2013_naam': ['verplicht veld']}",
         "Blad Fische28110: cel:(4,2) value: None {'f2114_voornamen': ['verplicht veld']}",
@@ -182,7 +185,7 @@ TEST_F(ReportTest, RowChecksUseTheRowsCellsAndAllSixChecks) {
     row.values[input::pos_f10_2058_km] = std::int64_t{3};
     row.values[input::pos_f10_2099_aard] = std::string("B");
     row.values[input::pos_f10_2074_bedrijfsvoorheffing] = 10.0;
-    check_fiche_row(report, row);
+    check_fiche_row(report, fields::income_year(2023), row);
     EXPECT_EQ(lines(), (std::vector<std::string>{
         "Blad Fische28110: cel f2018_landwoonplaats: (9,6) cel belgische pstcode: (9,4) "
         "Field ff2018_landwoonplaats: 150 is Belgisch  cel f2016_postcodebelgisch: (9,4) None invullen",
@@ -197,5 +200,66 @@ TEST_F(ReportTest, RowChecksUseTheRowsCellsAndAllSixChecks) {
         "Bezoldiging bedrag: None and Voorheffing 10.0 steeds samen invullen",
     }));
 }
+
+// The bicycle's columns by year: O (kilometres) and P (allowance) on an otherwise complete
+// Belgian row 6, and Z (the bicycle's benefit) from 2024.
+struct BicycleCase {
+    const char* name;
+    int year;
+    CellValue km, allowance, benefit;
+    std::vector<std::string> lines;
+};
+void PrintTo(const BicycleCase& c, std::ostream* os) { *os << c.name; }
+
+const CellValue none;
+const std::string km_not_in_2024 =
+    "{'f10_2058_km': ['kilometers bestaan niet voor inkomstenjaar 2024: laat deze cel leeg']}";
+
+const BicycleCase bicycle_cases[] = {
+    {"y2023_km_and_allowance", 2023, 12.5, 231.25, none, {}},
+    {"y2023_km_alone", 2023, 12.5, none, none,
+     {"Blad Fische28110: cel f10_2058_km: (6,14) cel f10_2071_totalevergoeding: (6,15) "
+      "Fietsvergoeding km: 12.5 and Fietsvergoeding bedrag None steeds samen invullen"}},
+    // In 2023 column Z is not read at all: whatever reached the row there is not checked.
+    {"y2023_benefit_text_unchecked", 2023, none, none, std::string("veel"), {}},
+    {"y2024_allowance_alone", 2024, none, 231.25, none, {}},
+    {"y2024_km_refused", 2024, 12.5, 231.25, none,
+     {"Blad Fische28110: cel:(6,14) value: 12.5 " + km_not_in_2024}},
+    {"y2024_km_as_text_refused", 2024, std::string(""), none, none,
+     {"Blad Fische28110: cel:(6,14) value:  " + km_not_in_2024}},
+    {"y2024_benefit", 2024, none, none, 75.5, {}},
+    {"y2024_benefit_as_text", 2024, none, none, std::string("veel"),
+     {"Blad Fische28110: cel:(6,25) value: veel "
+      "{'f10_2208_benefitprovisionbicycleorspeedpedelec': ['moet een getal zijn']}"}},
+    {"y2025_km_and_allowance", 2025, 12.5, 231.25, 75.5, {}},
+    {"y2025_km_alone", 2025, 12.5, none, none,
+     {"Blad Fische28110: cel f10_2226_kmzone2207: (6,14) cel f10_2207_travelbicycleorspeedpedelec: (6,15) "
+      "Fietsvergoeding km: 12.5 and Fietsvergoeding bedrag None steeds samen invullen"}},
+    {"y2025_allowance_alone", 2025, none, 231.25, none,
+     {"Blad Fische28110: cel f10_2226_kmzone2207: (6,14) cel f10_2207_travelbicycleorspeedpedelec: (6,15) "
+      "Fietsvergoeding km: None and Fietsvergoeding bedrag 231.25 steeds samen invullen"}},
+};
+
+class BicycleColumns : public ReportTest, public ::testing::WithParamInterface<BicycleCase> {};
+
+TEST_P(BicycleColumns, FollowTheYear) {
+    const BicycleCase& c = GetParam();
+    input::FicheRow row;
+    row.rijnr = 6;
+    row.values[input::pos_f2011_nationaalnr] = std::string("85010112345");
+    row.values[input::pos_f2013_naam] = std::string("Peeters");
+    row.values[input::pos_f2114_voornamen] = std::string("Jan");
+    row.values[input::pos_f2015_adres] = std::string("Kerkstraat 1");
+    row.values[input::pos_f2016_postcodebelgisch] = std::int64_t{2000};
+    row.values[input::pos_f2017_gemeente] = std::string("Antwerpen");
+    row.values[input::pos_f2018_landwoonplaats] = std::int64_t{150};
+    row.values[input::pos_f10_2058_km] = c.km;
+    row.values[input::pos_f10_2071_totalevergoeding] = c.allowance;
+    row.values[input::pos_f10_2208_benefitprovisionbicycleorspeedpedelec] = c.benefit;
+    check_fiche_row(report, fields::income_year(c.year), row);
+    EXPECT_EQ(lines(), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByYear, BicycleColumns, ::testing::ValuesIn(bicycle_cases), fixture::CaseName());
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <re2/re2.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fields/catalogue.h"
 #include "fields/elements.h"
 #include "output/declaration.h"
 #include "tests/support/case_name.h"
@@ -46,16 +48,17 @@ std::map<std::string, std::size_t> schema_lengths(const std::string& schema) {
     return element_length;
 }
 
-// A declaration in which every element the program can write is present: a long employer
-// name, C21 filled, and a row with every column filled.
-std::string declaration_with_every_element() {
-    GeneralData general = examples::worked_general();
+// A declaration in which every element the program can write for `year` is present: a
+// long employer name, C21 filled, and a row with every column of the year filled.
+std::string declaration_with_every_element(int year) {
+    GeneralData general = examples::worked_general(year);
     general.v0030_nationaalnummer = CellValue{std::string("85010112345")};
-    std::vector<FicheRow> rows = examples::worked_rows();
+    std::vector<FicheRow> rows = examples::worked_rows(year);
     FicheRow& row = rows[1];
     row.values[pos_f2011_nationaalnr] = CellValue{std::string("90020212345")};
     row.values[pos_f2016_postcodebelgisch] = CellValue{std::int64_t{8000}};
-    row.values[pos_f10_2058_km] = CellValue{7.0};
+    if (year != 2024) row.values[pos_f10_2058_km] = CellValue{7.0};
+    if (year != 2023) row.values[pos_f10_2208_benefitprovisionbicycleorspeedpedelec] = CellValue{4.0};
     row.values[pos_f10_2071_totalevergoeding] = CellValue{1.0};
     row.values[pos_f10_2086_openbaargemeenschap] = CellValue{2.0};
     row.values[pos_f10_2099_aard] = CellValue{std::string("A")};
@@ -63,32 +66,58 @@ std::string declaration_with_every_element() {
     return fixture::declaration_of(general, rows);
 }
 
-TEST(ElementLimits, AgreeWithTheSchemaForEveryElementWritten) {
-    std::ifstream file(fixture::belcotax_schema(), std::ios::binary);
-    if (!file) {
-        if (fixture::schema_required()) FAIL() << "missing " << fixture::belcotax_schema();
-        GTEST_SKIP() << "no schema at " << fixture::belcotax_schema();
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    const std::map<std::string, std::size_t> schema = schema_lengths(text.str());
-    ASSERT_GT(schema.size(), 1000u);
-
+// Each year's schema against the catalogue: every element a declaration of that year
+// writes is in the year's schema with the catalogue's length, and every element of the
+// catalogue is written in some year.
+TEST(ElementLimits, AgreeWithEachYearsSchemaForEveryElementWritten) {
     std::set<std::string> catalogue;
-    for (const fields::Element* element : fields::all_elements) {
-        SCOPED_TRACE(std::string(element->name));
-        catalogue.insert(std::string(element->name));
-        const auto found = schema.find(std::string(element->name));
-        ASSERT_NE(found, schema.end());
-        EXPECT_EQ(element->max_length, found->second);
+    for (const fields::Element* element : fields::all_elements) catalogue.insert(std::string(element->name));
+    std::set<std::string> written_in_some_year;
+    bool every_year = true;
+    for (const fields::IncomeYear& year : fields::income_years) {
+        SCOPED_TRACE(year.year);
+        std::ifstream file(fixture::belcotax_schema(year.year), std::ios::binary);
+        if (!file) {
+            if (fixture::schema_required()) {
+                ADD_FAILURE() << "missing " << fixture::belcotax_schema(year.year);
+            } else {
+                std::printf("no schema at %s\n", fixture::belcotax_schema(year.year).string().c_str());
+            }
+            every_year = false;
+            continue;
+        }
+        std::ostringstream text;
+        text << file.rdbuf();
+        const std::map<std::string, std::size_t> schema = schema_lengths(text.str());
+        ASSERT_GT(schema.size(), 1000u);
+
+        std::set<std::string> written;
+        const std::string declaration = declaration_with_every_element(year.year);
+        const RE2 text_element(R"(<([a-z0-9_]+)>[^<]*</)");
+        re2::StringPiece rest(declaration);
+        for (std::string name; RE2::FindAndConsume(&rest, text_element, &name);) written.insert(name);
+        for (const std::string& name : written) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(catalogue.count(name), 1u) << "written but not in the catalogue";
+            const auto found = schema.find(name);
+            ASSERT_NE(found, schema.end()) << "not in the year's schema";
+            for (const fields::Element* element : fields::all_elements) {
+                if (element->name != name) continue;
+                EXPECT_EQ(element->max_length, found->second);
+            }
+        }
+        written_in_some_year.insert(written.begin(), written.end());
     }
-    // Every text element of a declaration with all its optional elements has its limit.
-    std::set<std::string> written;
-    const std::string declaration = declaration_with_every_element();
-    const RE2 text_element(R"(<([a-z0-9_]+)>[^<]*</)");
-    re2::StringPiece rest(declaration);
-    for (std::string name; RE2::FindAndConsume(&rest, text_element, &name);) written.insert(name);
-    EXPECT_EQ(written, catalogue) << "every element the declaration writes, and only those, has its length";
+    if (every_year) {
+        EXPECT_EQ(written_in_some_year, catalogue) << "every element of the catalogue is written in some year";
+    }
+}
+
+// The build looks for the schema of every year of the catalogue, and only for those.
+TEST(IncomeYears, SchemasAreThoseOfTheCataloguesYears) {
+    std::vector<int> years;
+    for (const fields::IncomeYear& year : fields::income_years) years.push_back(year.year);
+    EXPECT_EQ(fixture::schema_years(), years) << "tests/support/CMakeLists.txt lists the years of fields/catalogue.cpp";
 }
 
 struct GeneralCase {
@@ -211,9 +240,9 @@ TEST_P(FicheLengths, GiveOneLinePerCell) {
     FicheRow row = examples::worked_rows()[1];
     for (const auto& [column, value] : GetParam().cells) row.values[column] = value;
     output::FicheAmounts amounts;
-    ASSERT_TRUE(output::compute_fiche_amounts(row, amounts, false));
+    ASSERT_TRUE(output::compute_fiche_amounts(fields::income_year(2023), row, amounts, false));
     fields::DeclarationTexts texts;
-    output::fiche_texts(row, 2, amounts, texts);
+    output::fiche_texts(fields::income_year(2023), row, 2, amounts, texts);
     validation::check_fiche_lengths(report, row, texts);
     EXPECT_EQ(lines(), GetParam().lines);
 }

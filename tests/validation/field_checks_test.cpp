@@ -18,9 +18,11 @@ using validation::Coordinate;
 using validation::Validate_28110;
 using validation::Validate_Algemeen;
 
+const fields::IncomeYear& y2023 = fields::income_year(2023);
+
 TEST_F(ReportTest, FieldLinesHaveTheirFixedForm) {
-    Validate_28110(report, Coordinate{5, 1}, "f2013_naam", CellValue{});
-    Validate_28110(report, Coordinate{6, 0}, "f2011_nationaalnr", std::string("85.01.01-123.45"));
+    Validate_28110(report, y2023, Coordinate{5, 1}, "f2013_naam", CellValue{});
+    Validate_28110(report, y2023, Coordinate{6, 0}, "f2011_nationaalnr", std::string("85.01.01-123.45"));
     Validate_Algemeen(report, "v0023_emailadres", std::string("jan@voorbeeld"));
     Validate_Algemeen(report, "v0002_inkomstenjaar", 2022.0);
     EXPECT_EQ(lines(), (std::vector<std::string>{
@@ -29,21 +31,21 @@ TEST_F(ReportTest, FieldLinesHaveTheirFixedForm) {
         "['maximaal 11 tekens', 'voldoet niet aan het patroon ^[0-9]*']}",
         R"(Blad Algemeen: {'v0023_emailadres': ['voldoet niet aan het patroon )"
         R"(^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\\.[a-zA-Z0-9-.]+$']})",
-        "Blad Algemeen: {'v0002_inkomstenjaar': ['waarde niet toegestaan (mogelijk: 2023)']}",
+        "Blad Algemeen: {'v0002_inkomstenjaar': ['waarde niet toegestaan (mogelijk: 2023, 2024, 2025)']}",
     }));
     EXPECT_TRUE(validation::found_errors(report));
 }
 
 TEST_F(ReportTest, PassingFieldsWriteNothing) {
-    Validate_28110(report, Coordinate{4, 1}, "f2013_naam", std::string("Peeters"));
-    Validate_28110(report, Coordinate{4, 18}, "f10_2060_gewonebezoldiginge", 30000.5);
+    Validate_28110(report, y2023, Coordinate{4, 1}, "f2013_naam", std::string("Peeters"));
+    Validate_28110(report, y2023, Coordinate{4, 18}, "f10_2060_gewonebezoldiginge", 30000.5);
     Validate_Algemeen(report, "v0022_taalcode", std::string("1"));
     EXPECT_FALSE(validation::found_errors(report));
     EXPECT_FALSE(std::filesystem::exists(report.path));
 }
 
 TEST_F(ReportTest, ValueWithLineBreakIsWrittenUnchanged) {
-    Validate_28110(report, Coordinate{4, 20}, "f10_2099_aard", std::string("A\nb"));
+    Validate_28110(report, y2023, Coordinate{4, 20}, "f10_2099_aard", std::string("A\nb"));
     EXPECT_EQ(lines(), (std::vector<std::string>{
         "Blad Fische28110: cel:(4,20) value: A",
         "b {'f10_2099_aard': ['voldoet niet aan het patroon ^[ABCDEFGHIJKZ]*']}"}));
@@ -54,7 +56,7 @@ TEST_F(ReportTest, EveryCheckWritesItsDebugLines) {
     settings::close_debug_log();
     ASSERT_TRUE(settings::open_debug_log(log_path, "DEBUG"));
     Validate_Algemeen(report, "v0022_taalcode", std::string("1"));
-    Validate_28110(report, Coordinate{5, 1}, "f2013_naam", CellValue{});
+    Validate_28110(report, y2023, Coordinate{5, 1}, "f2013_naam", CellValue{});
     settings::close_debug_log();
 
     std::ifstream log(log_path);

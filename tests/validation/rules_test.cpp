@@ -47,8 +47,11 @@ const std::vector<FieldCase> field_cases = {
     // A number compares by value with the allowed year; a text is no number.
     {"year_integer", Sheet::algemeen, "v0002_inkomstenjaar", std::int64_t{2023}, {}},
     {"year_decimal", Sheet::algemeen, "v0002_inkomstenjaar", 2023.0, {}},
-    {"year_2022", Sheet::algemeen, "v0002_inkomstenjaar", std::int64_t{2022}, {"waarde niet toegestaan (mogelijk: 2023)"}},
-    {"year_2023_5", Sheet::algemeen, "v0002_inkomstenjaar", 2023.5, {"waarde niet toegestaan (mogelijk: 2023)"}},
+    {"year_2022", Sheet::algemeen, "v0002_inkomstenjaar", std::int64_t{2022}, {"waarde niet toegestaan (mogelijk: 2023, 2024, 2025)"}},
+    {"year_2023_5", Sheet::algemeen, "v0002_inkomstenjaar", 2023.5, {"waarde niet toegestaan (mogelijk: 2023, 2024, 2025)"}},
+    {"year_2024", Sheet::algemeen, "v0002_inkomstenjaar", std::int64_t{2024}, {}},
+    {"year_2025_decimal", Sheet::algemeen, "v0002_inkomstenjaar", 2025.0, {}},
+    {"year_2026", Sheet::algemeen, "v0002_inkomstenjaar", std::int64_t{2026}, {"waarde niet toegestaan (mogelijk: 2023, 2024, 2025)"}},
     {"year_as_text", Sheet::algemeen, "v0002_inkomstenjaar", std::string("2023"), {"moet een getal zijn"}},
     {"year_empty", Sheet::algemeen, "v0002_inkomstenjaar", std::monostate{}, {"verplicht veld"}},
     {"year_true", Sheet::algemeen, "v0002_inkomstenjaar", true, {"moet een getal zijn"}},
@@ -168,7 +171,7 @@ class FieldRules : public ::testing::TestWithParam<FieldCase> {};
 TEST_P(FieldRules, GiveTheExpectedMessages) {
     const FieldCase& c = GetParam();
     const validation::RuleSet* rules = c.sheet == Sheet::algemeen ? validation::find_algemeen_rules(c.field_id)
-                                                                  : validation::find_28110_rules(c.field_id);
+                                                                  : validation::find_28110_rules(fields::income_year(2023), c.field_id);
     ASSERT_NE(rules, nullptr) << c.field_id;
     std::vector<std::string> messages;
     check_value(*rules, c.value, messages);
@@ -209,8 +212,27 @@ TEST(RuleTables, FicheTableFollowsTheColumnPositions) {
     for (std::size_t i = 0; i < std::size(columns); ++i) {
         const auto& [index, field_id] = columns[i];
         EXPECT_EQ(index, i) << field_id << ": the columns A to Y are positions 0 to 24";
-        EXPECT_EQ(validation::schema_28110[index].field_id, field_id) << index;
-        EXPECT_EQ(validation::schema_28110[index].element->name, field_id) << index;
+        const auto& of_2023 = fields::income_year(2023).schema_28110;
+        EXPECT_EQ(of_2023[index].field_id, field_id) << index;
+        EXPECT_EQ(of_2023[index].element->name, field_id) << index;
+    }
+    EXPECT_EQ(input::pos_f10_2208_benefitprovisionbicycleorspeedpedelec, std::size(columns)) << "Z follows Y";
+}
+
+// Every year has columns A to Y, and Z from 2024; a column feeds its own element, named by
+// its field identifier, except one that has no place in that year's declaration.
+TEST(RuleTables, EveryYearsColumnsFeedTheirOwnElements) {
+    for (const fields::IncomeYear& year : fields::income_years) {
+        SCOPED_TRACE(year.year);
+        EXPECT_EQ(year.schema_28110.size(), year.year == 2023 ? 25u : 26u);
+        for (const fields::FicheField& field : year.schema_28110) {
+            if (field.element == nullptr) {
+                EXPECT_NE(field.rules.only_empty, nullptr) << field.field_id;
+                continue;
+            }
+            EXPECT_EQ(field.element->name, field.field_id);
+            EXPECT_EQ(field.rules.only_empty, nullptr) << field.field_id;
+        }
     }
 }
 
@@ -221,8 +243,9 @@ TEST(RuleTables, AllPatternsCompile) {
         const RE2 regex(*rules.regex, RE2::Quiet);
         EXPECT_TRUE(regex.ok()) << field_id << ": " << *rules.regex;
     };
-    for (const auto& field : validation::schema_algemeen) expect_compiles(field.field_id, field.rules);
-    for (const auto& field : validation::schema_28110) expect_compiles(field.field_id, field.rules);
+    for (const auto& field : fields::schema_algemeen) expect_compiles(field.field_id, field.rules);
+    for (const auto& year : fields::income_years)
+        for (const auto& field : year.schema_28110) expect_compiles(field.field_id, field.rules);
 }
 
 TEST(RuleTables, PatternsMatchTheWholeText) {
@@ -243,7 +266,7 @@ TEST(RuleTables, LongestCellIsMatchedInLinearTime) {
     std::string digits(32767, '0');
     digits.back() = 'x';
     const auto* email_rules = validation::find_algemeen_rules("v0023_emailadres");
-    const auto* national_rules = validation::find_28110_rules("f2011_nationaalnr");
+    const auto* national_rules = validation::find_28110_rules(fields::income_year(2023), "f2011_nationaalnr");
     for (int i = 0; i < 200; ++i) {
         std::vector<std::string> messages;
         check_value(*email_rules, address, messages);
