@@ -374,6 +374,9 @@ constexpr std::string_view sheet_tail =
     "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
     "footer=\"0.3\"/></worksheet>";
 
+// The benchmark's workbook is one of income 2023, whose fiche sheet has columns A to Y.
+constexpr int bench_year = 2023;
+
 // The employer's data in column C of the general sheet.
 struct GeneralCell {
     std::uint32_t row;
@@ -381,7 +384,7 @@ struct GeneralCell {
     double number;
 };
 constexpr GeneralCell general_cells[] = {
-    {3, nullptr, 2023},
+    {3, nullptr, bench_year},
     {4, "BELCOTAX", 0},
     {5, nullptr, 1},
     {9, "Bouwgroep Schelde & Leie Logistiek", 0},
@@ -531,9 +534,9 @@ bool write_text(const fs::path& path, std::string_view text) {
 int write_stray_cell(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    templates::FillIn example = examples::worked_fill_in();
+    templates::FillIn example = examples::worked_fill_in(bench_year);
     example.fiches[{static_cast<int>(last_possible_row), 0}] = std::string("x");
-    if (!templates::write_input_template(folder / "lonen.xlsx", &example) ||
+    if (!templates::write_input_template(folder / "lonen.xlsx", fields::income_year(bench_year), &example) ||
         !templates::write_print_template(folder / output::print_template_name)) {
         std::fprintf(stderr, "make_bench_workbook: cannot write the workbooks in %s\n", folder.string().c_str());
         return 1;
@@ -569,8 +572,10 @@ int main(int argc, char** argv) {
     xml += "<dimension ref=\"A2:Y" + std::to_string(last_row) + "\"/><sheetViews><sheetView workbookViewId=\"0\"/>"
            "</sheetViews><sheetFormatPr defaultRowHeight=\"15\" x14ac:dyDescent=\"0.25\"/><sheetData>";
     xml += "<row r=\"2\" spans=\"1:25\" x14ac:dyDescent=\"0.25\">";
+    const auto& columns = fields::income_year(bench_year).schema_28110;
     for (int column = 0; column < 25; ++column)
-        append_cell(xml, column, 2, text(std::string(fields::schema_28110[static_cast<std::size_t>(column)].field_id)), strings, no_style);
+        append_cell(xml, column, 2, text(std::string(columns[static_cast<std::size_t>(column)].field_id)), strings,
+                    no_style);
     xml += "</row>";
 
     Random random{20230101};

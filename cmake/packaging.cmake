@@ -1,5 +1,5 @@
 # The Debian package (make package): the headless command, the window program with its
-# desktop entry and icon, the two templates (installed by templates/) and the guide.
+# desktop entry and icon, the templates (installed by templates/) and the guide.
 # Windows has a package of its own (make windows-package).
 if(WIN32)
   if(FICHE_BUILD_GUI)

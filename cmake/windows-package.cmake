@@ -2,7 +2,7 @@
 # files, both made from one staged folder in the layout the clerk sees:
 #
 #   Fiche28110\fiche28110.exe, fiche28110-convert.exe, handleiding.html
-#   Fiche28110\Sjablonen\Fiche28110_template.xlsx, 28110_GEN_PRINT.xlsx
+#   Fiche28110\Sjablonen\Fiche28110_template_YEAR.xlsx (one per income year), 28110_GEN_PRINT.xlsx
 #
 # The MSI puts that folder under Program Files with Start-menu shortcuts to the window
 # program, the templates folder and the guide; the ZIP is for clerks without admin rights.
@@ -26,7 +26,9 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/docs/handleiding.md ${guide_images} ${CMAKE_SOURCE_DIR}/scripts/guide_html.py
   COMMENT "Writing the guide as HTML")
 
-set(template_dir ${CMAKE_BINARY_DIR}/templates)
+# The templates as templates/ generates them: an input template per income year and the
+# print template.
+get_directory_property(template_files DIRECTORY ${CMAKE_SOURCE_DIR}/templates DEFINITION template_files)
 add_custom_command(
   OUTPUT ${windows_msi} ${windows_zip}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
@@ -34,15 +36,14 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:fiche28110> $<TARGET_FILE:fiche28110-convert>
           ${package_root}/handleiding.html ${stage}/
   COMMAND ${CMAKE_STRIP} ${stage}/fiche28110.exe ${stage}/fiche28110-convert.exe  # no debug information
-  COMMAND ${CMAKE_COMMAND} -E copy ${template_dir}/Fiche28110_template.xlsx ${template_dir}/28110_GEN_PRINT.xlsx
-          ${stage}/Sjablonen/
+  COMMAND ${CMAKE_COMMAND} -E copy ${template_files} ${stage}/Sjablonen/
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/ui/win32/fiche28110.ico ${package_root}/
   COMMAND ${WIXL} -a x64 -o ${windows_msi} fiche28110.wxs
   COMMAND ${CMAKE_COMMAND} -E rm -f ${windows_zip}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${windows_zip} --format=zip Fiche28110
   WORKING_DIRECTORY ${package_root}
   DEPENDS fiche28110 fiche28110-convert ${package_root}/handleiding.html ${package_root}/fiche28110.wxs
-          ${template_dir}/Fiche28110_template.xlsx ${template_dir}/28110_GEN_PRINT.xlsx
+          ${template_files}
   COMMENT "Building the MSI and the ZIP")
 add_custom_target(windows_package DEPENDS ${windows_msi} ${windows_zip})
 add_dependencies(windows_package templates)

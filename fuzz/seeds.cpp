@@ -1,9 +1,12 @@
 #include "fuzz/seeds.h"
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "fuzz/scratch.h"
 #include "fuzz/zip_bytes.h"
+#include "fields/catalogue.h"
 #include "templates/input_template.h"
 #include "templates/print_template.h"
 
@@ -124,7 +127,8 @@ std::string forms_sheet() {
            "<x:c r=\"D3\"><x:v>-1.5E-7</x:v></x:c><x:c r=\"XFD3\"/></x:row></x:sheetData></x:worksheet>";
 }
 
-std::string written_by_library(bool (*write)(const std::filesystem::path&), const char* name) {
+std::string written_by_library(const std::function<bool(const std::filesystem::path&)>& write,
+                               const std::string& name) {
     const std::filesystem::path path = scratch_folder() / name;
     require(write(path), "the library writes the seed");
     std::string bytes = read_bytes(path);
@@ -136,16 +140,20 @@ std::string written_by_library(bool (*write)(const std::filesystem::path&), cons
 
 std::vector<Seed> workbook_seeds() {
     const std::string header_sheet = sheet(row(1, inline_cell("A1", "titel")));
-    return {
+    std::vector<Seed> seeds{
         {"voorbeeld.xlsx", stored_zip(package({general_sheet(), fiche_sheet(false)}, shared_strings, styles))},
         {"voorbeeld-met-fouten.xlsx",
          stored_zip(package({general_sheet(), fiche_sheet(true)}, shared_strings, styles))},
         {"celvormen.xlsx", stored_zip(package({forms_sheet(), header_sheet}, shared_strings, styles,
                                               "<workbookPr date1904=\"1\"/>"))},
-        {"invoersjabloon.xlsx",
-         written_by_library([](const std::filesystem::path& p) { return templates::write_input_template(p); },
-                            "invoersjabloon.xlsx")},
     };
+    // The input template of every income year: they differ in columns O, P and Z.
+    for (const fields::IncomeYear& year : fields::income_years) {
+        const std::string name = "invoersjabloon-" + std::to_string(year.year) + ".xlsx";
+        const auto write = [&year](const std::filesystem::path& p) { return templates::write_input_template(p, year); };
+        seeds.push_back({name, written_by_library(write, name)});
+    }
+    return seeds;
 }
 
 std::vector<Seed> template_seeds() {

@@ -9,7 +9,7 @@ bash "$here/scripts/install-packages.sh" screenshot-template poppler-utils
 cmake -S "$here" -B "$BUILD" -G Ninja >/dev/null
 cmake --build "$BUILD" --target templates -j 2
 mkdir -p "$BUILD/screenshots"
-/usr/bin/python3 "$here/scripts/screenshot_template.py" "$BUILD/templates/Fiche28110_template.xlsx" \
+/usr/bin/python3 "$here/scripts/screenshot_template.py" "$BUILD/templates/Fiche28110_template_2023.xlsx" \
   "$BUILD/screenshots/sjabloon-rijksregisternummer.pdf"
 pdftoppm -png -r 110 -singlefile "$BUILD/screenshots/sjabloon-rijksregisternummer.pdf" \
   "$BUILD/screenshots/sjabloon-rijksregisternummer"

@@ -51,7 +51,7 @@ check_line_ends "$folder/Fiche28110_log.txt"
 grep -qF "$name" "$folder/Fiche28110_log.txt" || fail "the log does not name the folder in UTF-8"
 bash "$(dirname "$0")/../support/schema_check.sh" "$schema" "$folder/lonen.xml"
 
-cp "$build/templates/Fiche28110_template.xlsx" "$folder/leeg.xlsx"
+cp "$build/templates/Fiche28110_template_2023.xlsx" "$folder/leeg.xlsx"
 status=0
 "$@" "$folder/leeg.xlsx" >/dev/null 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "the empty template gave status $status, not 1"

@@ -30,7 +30,9 @@ root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 expected=(
   usr/bin/fiche28110-convert
-  usr/share/fiche28110/Fiche28110_template.xlsx
+  usr/share/fiche28110/Fiche28110_template_2023.xlsx
+  usr/share/fiche28110/Fiche28110_template_2024.xlsx
+  usr/share/fiche28110/Fiche28110_template_2025.xlsx
   usr/share/fiche28110/28110_GEN_PRINT.xlsx
   usr/share/doc/fiche28110/handleiding.md
   usr/share/doc/fiche28110/startvenster.png

@@ -1,18 +1,21 @@
-// The shipped input template promises only what the tool takes: every value at either end
-// of an entry check, typed into the worked example in that check's cell, converts.
+// The shipped input template of each income year promises only what the tool takes: every
+// value at either end of an entry check, typed into that year's worked example in that
+// check's cell, converts; a column the template keeps empty the tool refuses when filled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <regex>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/headless.h"
 #include "examples/worked_example.h"
+#include "fields/catalogue.h"
 #include "input/fiche_row.h"
 #include "templates/input_template.h"
 #include "templates/print_template.h"
@@ -114,26 +117,31 @@ std::string shown(const templates::Typed& value) {
     return std::to_string(date.day) + "/" + std::to_string(date.month) + "/" + std::to_string(date.year);
 }
 
-// The columns whose amounts add up to a total of the record with the administration's
-// length of a single amount: the other one of the pair.
-std::optional<int> sum_partner(int column) {
-    const std::pair<std::size_t, std::size_t> pairs[] = {
-        {input::pos_f10_2060_gewonebezoldiginge, input::pos_f10_2076_voordelenaardbedrag},
-        {input::pos_f10_2086_openbaargemeenschap, input::pos_f10_2088_andervervoermiddel}};
-    for (const auto& [a, b] : pairs) {
-        if (column == static_cast<int>(a)) return static_cast<int>(b);
-        if (column == static_cast<int>(b)) return static_cast<int>(a);
+// The other amount columns of a fiche total that `column` adds to in `year` (the total has
+// the administration's length of a single amount).
+std::vector<int> sum_partners(const fields::IncomeYear& year, int column) {
+    std::vector<int> partners;
+    for (const std::span<const std::size_t> total : {year.totals.f10_2062_totaal, year.totals.f10_2077_totaal}) {
+        if (std::find(total.begin(), total.end(), static_cast<std::size_t>(column)) == total.end()) continue;
+        for (const std::size_t other : total)
+            if (static_cast<int>(other) != column) partners.push_back(static_cast<int>(other));
     }
-    return std::nullopt;
+    return partners;
 }
 
-class EntryChecks : public ::testing::Test {
+std::vector<int> every_income_year() {
+    std::vector<int> years;
+    for (const fields::IncomeYear& year : fields::income_years) years.push_back(year.year);
+    return years;
+}
+
+class EntryChecks : public ::testing::TestWithParam<int> {
 protected:
     // Converts the worked example with these values typed in; "" on success, else why not.
     std::string convert(const templates::FillIn& fill) {
         const fs::path input = dir / "lonen.xlsx";
         fs::remove(dir / "Fische28110_ERROR.txt");
-        if (!templates::write_input_template(input, &fill)) return "template not written";
+        if (!templates::write_input_template(input, year, &fill)) return "template not written";
         fixture::RecordingSeams recorded;
         const std::vector<fs::path> args{input};
         std::ostringstream out, err;
@@ -148,18 +156,23 @@ protected:
     }
     void TearDown() override { fs::current_path(previous_cwd); }
 
+    const fields::IncomeYear& year = fields::income_year(GetParam());
     const fixture::TempFolder temp{"entry_checks"};
     const fs::path dir = temp.path();
     fs::path previous_cwd;
 };
 
-TEST_F(EntryChecks, EveryExtremeOfTheShippedTemplateConverts) {
-    const fs::path shipped = fs::path(FICHE_BINARY_DIR) / "templates" / templates::input_template_name;
-    ASSERT_TRUE(fs::exists(shipped)) << shipped;
-    const templates::FillIn worked = examples::worked_fill_in();
-    const std::regex general_cell(R"(C([0-9]+))"), fiche_column(R"(([A-Y])4:\1([0-9]+))");
+INSTANTIATE_TEST_SUITE_P(IncomeYears, EntryChecks, ::testing::ValuesIn(every_income_year()),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
-    std::size_t values = 0, general_checks = 0, fiche_checks = 0;
+TEST_P(EntryChecks, EveryExtremeOfTheShippedTemplateConverts) {
+    const fs::path shipped = fs::path(FICHE_BINARY_DIR) / "templates" / templates::input_template_name(year);
+    ASSERT_TRUE(fs::exists(shipped)) << shipped;
+    const templates::FillIn worked = examples::worked_fill_in(year.year);
+    const templates::FillIn worked_2023 = examples::worked_fill_in(2023);
+    const std::regex general_cell(R"(C([0-9]+))"), fiche_column(R"(([A-Z])4:\1([0-9]+))");
+
+    std::size_t values = 0, general_checks = 0, fiche_checks = 0, kept_empty = 0;
     for (const int sheet : {1, 2}) {
         for (const Check& check : checks_of(shipped, sheet)) {
             SCOPED_TRACE("sheet " + std::to_string(sheet) + " " + check.sqref + " " + check.type);
@@ -181,6 +194,20 @@ TEST_F(EntryChecks, EveryExtremeOfTheShippedTemplateConverts) {
                 // nothing below the clerk's rows for them.
                 EXPECT_EQ(at[2], "1048576");
                 const int column = at[1].str()[0] - 'A';
+                // A column without a place in the year's declaration takes nothing, and the
+                // tool refuses what a clerk pastes past the check (2023's value of it).
+                if (check.type == "textLength" && check.formula2 == "0") {
+                    ++kept_empty;
+                    templates::FillIn fill = worked;
+                    for (const int row : {4, 5}) {
+                        EXPECT_FALSE(worked.fiches.contains({row, column})) << "row " << row;
+                        if (const auto old = worked_2023.fiches.find({row, column}); old != worked_2023.fiches.end())
+                            fill.fiches[{row, column}] = old->second;
+                    }
+                    ASSERT_NE(fill.fiches.size(), worked.fiches.size()) << "no value of 2023 to paste";
+                    EXPECT_NE(convert(fill), "") << "a filled column the template keeps empty converts";
+                    continue;
+                }
                 const templates::Typed* example = nullptr;
                 for (const int row : {4, 5})
                     if (const auto found = worked.fiches.find({row, column}); found != worked.fiches.end() && !example)
@@ -203,14 +230,16 @@ TEST_F(EntryChecks, EveryExtremeOfTheShippedTemplateConverts) {
                     if (!worked.fiches.contains({row, column}) || converted) continue;
                     templates::FillIn fill = worked;
                     fill.fiches[{row, column}] = value;
-                    // Two amounts that add up to a total share its length, as a cross-field
-                    // limit: the other one is then 0.
-                    const auto partner = sum_partner(column);
+                    // Amounts that add up to a total share its length, as a cross-field
+                    // limit: the others are then 0.
                     std::string why = convert(fill);
-                    if (!why.empty() && partner && fill.fiches.contains({row, *partner})) {
-                        fill.fiches[{row, *partner}] = 0.0;
-                        why = convert(fill);
+                    bool zeroed = false;
+                    for (const int partner : sum_partners(year, column)) {
+                        if (why.empty() || !fill.fiches.contains({row, partner})) continue;
+                        fill.fiches[{row, partner}] = 0.0;
+                        zeroed = true;
                     }
+                    if (zeroed) why = convert(fill);
                     converted = why.empty();
                     why_not += "row " + std::to_string(row) + ": " + why;
                 }
@@ -219,8 +248,11 @@ TEST_F(EntryChecks, EveryExtremeOfTheShippedTemplateConverts) {
         }
     }
     EXPECT_EQ(general_checks, input::general_cells.size());
-    EXPECT_EQ(fiche_checks, input::maxcols);
-    EXPECT_GE(values, 2 * (general_checks + fiche_checks) - 1);
+    EXPECT_EQ(fiche_checks, year.schema_28110.size());
+    const auto must_stay_empty = std::count_if(year.schema_28110.begin(), year.schema_28110.end(),
+                                               [](const auto& f) { return f.rules.only_empty != nullptr; });
+    EXPECT_EQ(kept_empty, static_cast<std::size_t>(must_stay_empty));
+    EXPECT_GE(values, 2 * (general_checks + fiche_checks - kept_empty) - 1);
 }
 
 }  // namespace

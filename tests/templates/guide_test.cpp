@@ -1,14 +1,19 @@
-// The guide's two field tables say what the template and the tool say: the same cells and
-// columns, the same labels, and the bounds of the template's entry checks in the same words.
+// The guide's two field tables say what the templates and the tool say: the same cells and
+// columns, the same labels, and the bounds of the templates' entry checks in the same words,
+// a column that differs between income years with a line per year.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "fields/catalogue.h"
+#include "input/general_data.h"
 #include "templates/input_fields.h"
 #include "tests/support/check_digits.h"
 #include "tests/support/zip_fixture.h"
@@ -40,20 +45,64 @@ std::string joined(const std::vector<std::string>& rows) {
 
 const std::string guide_path = std::string(FICHE_SOURCE_DIR) + "/docs/handleiding.md";
 
-TEST(Guide, GeneralSheetTableFollowsTheCatalogue) {
-    std::vector<std::string> expected;
-    for (const templates::PreparedCell& cell : templates::general_cells())
-        expected.push_back("| C" + std::to_string(cell.row) + " | " + cell.sheet->label + " | " + cell.guide + " |");
-    const auto rows = table_rows(fixture::read_file(guide_path), "| Cel | Gegeven | Wat erin hoort |");
-    EXPECT_EQ(joined(rows), joined(expected)) << "the table of the general sheet in " << guide_path;
+// "2023", "2024 en 2025", "2023, 2024 en 2025"
+std::string years_text(const std::vector<int>& years) {
+    std::string text;
+    for (std::size_t i = 0; i < years.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == years.size() ? " en " : ", ") + std::to_string(years[i]);
+    return text;
 }
 
-TEST(Guide, FicheSheetTableFollowsTheCatalogue) {
+// The general sheet's table holds one line per cell for every year: C3, whose template
+// takes its own year only, says every year the tool takes.
+TEST(Guide, GeneralSheetTableFollowsTheCatalogue) {
+    const auto rows = table_rows(fixture::read_file(guide_path), "| Cel | Gegeven | Wat erin hoort |");
+    for (const fields::IncomeYear& year : fields::income_years) {
+        std::vector<std::string> expected;
+        for (const templates::PreparedCell& cell : templates::general_cells(year)) {
+            std::string guide = cell.guide;
+            for (const fields::GeneralField& field : fields::schema_algemeen) {
+                if (&field.sheet != cell.sheet) continue;
+                if (field.value.cell != &input::GeneralData::v0002_inkomstenjaar) continue;
+                const templates::EntryRule every_year = templates::entry_rule(field.rules, field.elements, field.sheet.format);
+                guide = field.sheet.guide;
+                guide.replace(guide.find("{}"), 2, templates::bound_words(every_year, false));
+            }
+            expected.push_back("| C" + std::to_string(cell.row) + " | " + cell.sheet->label + " | " + guide + " |");
+        }
+        EXPECT_EQ(joined(rows), joined(expected)) << "the table of the general sheet in " << guide_path
+                                                  << ", income year " << year.year;
+    }
+}
+
+// The fiche sheet's table has a line per column that every year has alike, and for a column
+// that differs a line per group of years with the same words, the years in front of them:
+// "| O | 2024: leeg laten: … | nee, leeg |".
+TEST(Guide, FicheSheetTableFollowsTheCatalogueOfEveryYear) {
+    struct Words {
+        std::string guide, required;
+        std::vector<int> years;
+    };
+    std::map<char, std::vector<Words>> by_column;
+    for (const fields::IncomeYear& year : fields::income_years) {
+        const std::vector<templates::PreparedCell> columns = templates::fiche_columns(year);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            std::vector<Words>& groups = by_column[static_cast<char>('A' + i)];
+            auto same = std::find_if(groups.begin(), groups.end(), [&](const Words& w) {
+                return w.guide == columns[i].guide && w.required == columns[i].sheet->required;
+            });
+            if (same == groups.end())
+                same = groups.insert(groups.end(), {columns[i].guide, columns[i].sheet->required, {}});
+            same->years.push_back(year.year);
+        }
+    }
     std::vector<std::string> expected;
-    const std::vector<templates::PreparedCell> columns = templates::fiche_columns();
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        expected.push_back("| " + std::string(1, static_cast<char>('A' + i)) + " | " + columns[i].guide + " | " +
-                           columns[i].sheet->required + " |");
+    for (const auto& [column, groups] : by_column) {
+        const bool alike = groups.size() == 1 && groups[0].years.size() == fields::income_years.size();
+        for (const Words& words : groups)
+            expected.push_back("| " + std::string(1, column) + " | " + (alike ? "" : years_text(words.years) + ": ") +
+                               words.guide + " | " + words.required + " |");
+    }
     const auto rows = table_rows(fixture::read_file(guide_path), "| Kolom | Inhoud | Verplicht? |");
     EXPECT_EQ(joined(rows), joined(expected)) << "the table of the fiche sheet in " << guide_path;
 }
@@ -61,20 +110,23 @@ TEST(Guide, FicheSheetTableFollowsTheCatalogue) {
 // The guide's table of orange cells names exactly the cells the template colours, and its
 // picture of one lies beside it.
 TEST(Guide, OrangeCellsTableNamesEveryWarningOfTheTemplate) {
-    std::set<std::string> expected, named;
-    for (const templates::PreparedCell& cell : templates::general_cells())
-        if (!cell.warning.empty()) expected.insert("C" + std::to_string(cell.row));
-    const std::vector<templates::PreparedCell> columns = templates::fiche_columns();
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        if (!columns[i].warning.empty()) expected.insert(std::string(1, static_cast<char>('A' + i)));
+    std::set<std::string> named;
     const std::string guide = fixture::read_file(guide_path);
-    const std::regex cell(R"(\b(C[0-9]+|[A-Y])\b)");
+    const std::regex cell(R"(\b(C[0-9]+|[A-Z])\b)");
     for (const std::string& row : table_rows(guide, "| Cel of kolom | Oranje als | Wat u doet |")) {
         const std::string first = row.substr(2, row.find(" |", 2) - 2);
         for (auto it = std::sregex_iterator(first.begin(), first.end(), cell); it != std::sregex_iterator(); ++it)
             named.insert(it->str());
     }
-    EXPECT_EQ(named, expected) << "the table of orange cells in " << guide_path;
+    for (const fields::IncomeYear& year : fields::income_years) {
+        std::set<std::string> expected;
+        for (const templates::PreparedCell& cell : templates::general_cells(year))
+            if (!cell.warning.empty()) expected.insert("C" + std::to_string(cell.row));
+        const std::vector<templates::PreparedCell> columns = templates::fiche_columns(year);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (!columns[i].warning.empty()) expected.insert(std::string(1, static_cast<char>('A' + i)));
+        EXPECT_EQ(named, expected) << "the table of orange cells in " << guide_path << ", income year " << year.year;
+    }
     const std::string picture = "sjabloon-rijksregisternummer.png";
     EXPECT_NE(guide.find("](" + picture + ")"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(std::string(FICHE_SOURCE_DIR) + "/docs/" + picture));
@@ -92,8 +144,9 @@ TEST(Examples, NationalAndEnterpriseNumbersInTheHintsAndTheGuidePassTheCheckDigi
     EXPECT_TRUE(check_digits_pass("00010112377"));  // born 1 January 2000: 97 - (2000101123 mod 97)
 
     std::vector<std::string> texts;
-    for (const auto& cells : {templates::general_cells(), templates::fiche_columns()})
-        for (const templates::PreparedCell& cell : cells) texts.insert(texts.end(), {cell.hint, cell.guide});
+    for (const fields::IncomeYear& year : fields::income_years)
+        for (const auto& cells : {templates::general_cells(year), templates::fiche_columns(year)})
+            for (const templates::PreparedCell& cell : cells) texts.insert(texts.end(), {cell.hint, cell.guide});
     texts.push_back(fixture::read_file(guide_path));
     const std::regex number(R"((?:bv\. `?)([0-9]{10,11})\b)");
     std::size_t found = 0;
@@ -103,7 +156,7 @@ TEST(Examples, NationalAndEnterpriseNumbersInTheHintsAndTheGuidePassTheCheckDigi
             EXPECT_TRUE(check_digits_pass((*it)[1])) << (*it)[1] << " in: " << text.substr(0, 200);
         }
     }
-    EXPECT_GE(found, 4u);  // C14 and C21 in the template, A in the template, C14 in the guide
+    EXPECT_GE(found, 4u);  // C14 and C21 in the templates, A in the templates, C14 in the guide
 }
 
 }  // namespace

@@ -4,6 +4,8 @@ conditional format as Calc reads it from the template, on a table of right and w
 national numbers, enterprise numbers, birth dates and service dates, against the colour that
 warning_cases works out for each by the rules themselves. A disagreement names the case, its
 values, and both results. The warnings also survive the template saved again in Calc.
+The templates of all income years warn alike (warning_cases stops when they do not), so
+the oldest year's template stands for them all.
 
     libreoffice_warnings_test.py BUILD WARNING_CASES   (the program that prints the table)
 
@@ -26,8 +28,8 @@ CONTENTS = VALUE | STRING | FORMULA_CONTENT
 
 FICHE, GENERAL = 1, 0        # the sheets' indexes
 FIRST_ROW = 4                # the fiche sheet's first data row
-SCRATCH_COLUMN = "Z"         # right of the fiche columns: where a formula is worked out
-COLUMNS = [chr(ord("A") + i) for i in range(25)]
+SCRATCH_COLUMN = "Z"         # right of the oldest year's fiche columns: where a formula is worked out
+COLUMNS = [chr(ord("A") + i) for i in range(25)]  # A to Y: the oldest year's template
 GENERAL_ROWS = range(1, 31)
 FORMULA = "FORMULA"
 
@@ -179,8 +181,8 @@ def main():
     def body(office, work):
         started = time.monotonic()
         # A copy, so that no lock file of Calc's is ever left beside the shipped template.
-        template = os.path.join(work, "Fiche28110_template.xlsx")
-        shutil.copy(os.path.join(build, "templates", "Fiche28110_template.xlsx"), template)
+        template = os.path.join(work, "Fiche28110_template_2023.xlsx")
+        shutil.copy(os.path.join(build, "templates", "Fiche28110_template_2023.xlsx"), template)
         problems = []
         doc = office.open(template)
         before = all_warnings(doc)

@@ -23,7 +23,7 @@ zip=$(ls "$build"/fiche28110-*-windows.zip)
 
 # The ZIP: one folder, the programs and the guide at its top, the templates beside them.
 listing=$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')
-want="Fiche28110/ Fiche28110/Sjablonen/ Fiche28110/Sjablonen/28110_GEN_PRINT.xlsx Fiche28110/Sjablonen/Fiche28110_template.xlsx Fiche28110/fiche28110-convert.exe Fiche28110/fiche28110.exe Fiche28110/handleiding.html "
+want="Fiche28110/ Fiche28110/Sjablonen/ Fiche28110/Sjablonen/28110_GEN_PRINT.xlsx Fiche28110/Sjablonen/Fiche28110_template_2023.xlsx Fiche28110/Sjablonen/Fiche28110_template_2024.xlsx Fiche28110/Sjablonen/Fiche28110_template_2025.xlsx Fiche28110/fiche28110-convert.exe Fiche28110/fiche28110.exe Fiche28110/handleiding.html "
 [ "$listing" = "$want" ] || fail "ZIP bevat: $listing"
 
 export WINEPREFIX=$build/wine-desktop WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= LC_ALL=C.UTF-8
@@ -39,8 +39,8 @@ wine_run() { sh "$source/cmake/wine-run.sh" "$WINEPREFIX" "$@"; }
 wine msiexec /x "$msi" /qn >/dev/null 2>&1 || true  # what an earlier broken run left
 
 quiet wine msiexec /i "$msi" /qn
-for f in fiche28110.exe fiche28110-convert.exe handleiding.html Sjablonen/Fiche28110_template.xlsx \
-         Sjablonen/28110_GEN_PRINT.xlsx; do
+for f in fiche28110.exe fiche28110-convert.exe handleiding.html Sjablonen/Fiche28110_template_2023.xlsx \
+         Sjablonen/Fiche28110_template_2024.xlsx Sjablonen/Fiche28110_template_2025.xlsx Sjablonen/28110_GEN_PRINT.xlsx; do
   [ -f "$installed/$f" ] || fail "$f is niet geïnstalleerd"
 done
 menu=$(start_menu_folders)

@@ -9,12 +9,16 @@
 //
 // "expect" names every cell the catalogue gives a warning, so that a warning without a rule
 // here, or a rule here without a warning in the template, stops the test.
+//
+// The warnings are the same in the template of every income year (this program stops when
+// they are not), so the test evaluates them in the oldest year's template only.
 #include <cstdio>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "fields/catalogue.h"
 #include "templates/input_fields.h"
 #include "tests/support/check_digits.h"
 
@@ -158,20 +162,33 @@ std::string cell_json(const std::string& at, const Value& v) {
     return quoted(at) + ":[" + quoted(kinds[v.kind]) + "," + quoted(v.shown) + "]";
 }
 
+// Every warning of a year's template: its cell ("A", "C14") and its formula.
+std::map<std::string, std::string> warnings_of(const fields::IncomeYear& year) {
+    std::map<std::string, std::string> warnings;
+    const auto columns = templates::fiche_columns(year);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (!columns[i].warning.empty()) warnings[std::string(1, static_cast<char>('A' + i))] = columns[i].warning;
+    for (const templates::PreparedCell& cell : templates::general_cells(year))
+        if (!cell.warning.empty()) warnings["C" + std::to_string(cell.row)] = cell.warning;
+    return warnings;
+}
+
 }  // namespace
 
 int main() {
     // The cells the catalogue gives a warning, against the rules above.
-    std::vector<char> warned_columns;
-    const auto columns = templates::fiche_columns();
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        if (!columns[i].warning.empty()) warned_columns.push_back(static_cast<char>('A' + i));
-    std::vector<int> warned_rows;
-    for (const templates::PreparedCell& cell : templates::general_cells())
-        if (!cell.warning.empty()) warned_rows.push_back(cell.row);
-    if (warned_columns != std::vector<char>{'A', 'H', 'L', 'M'} || warned_rows != std::vector<int>{14, 21}) {
+    const std::map<std::string, std::string> warnings = warnings_of(fields::income_years.front());
+    std::vector<std::string> warned;
+    for (const auto& [cell, formula] : warnings) warned.push_back(cell);
+    if (warned != std::vector<std::string>{"A", "C14", "C21", "H", "L", "M"}) {
         std::fprintf(stderr, "warning_cases: the catalogue's warnings are not the ones this table has rules for "
                              "(fiche columns A, H, L, M; general cells C14, C21)\n");
+        return 1;
+    }
+    for (const fields::IncomeYear& year : fields::income_years) {
+        if (warnings_of(year) == warnings) continue;
+        std::fprintf(stderr, "warning_cases: the template of %d warns otherwise than that of %d, whose warnings "
+                             "the test evaluates\n", year.year, fields::income_years.front().year);
         return 1;
     }
 
