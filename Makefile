@@ -35,8 +35,8 @@ test-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The same suite under ThreadSanitizer, in a tree of its own: the run's second thread (the
-# print lines) must show no data race. A report fails the test that raised it.
+# The same suite under ThreadSanitizer, in a tree of its own: the run's threads (the outputs
+# and the print lines beside the checks) must show no data race. A report fails the test that raised it.
 test-tsan: deps
 	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DFICHE_BUILD_GUI=OFF -DFICHE_BUILD_BENCH=OFF -DFICHE_TSAN=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(TSAN_BUILD) -j $(JOBS)

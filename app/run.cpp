@@ -54,8 +54,8 @@ std::optional<RunOutcome> check_general(const input::GeneralData& general, field
 
 // The fiche rows' checks tell `build` how far the rows passed, or that one failed.
 std::optional<RunOutcome> check_fiches(const xlsx::Workbook& workbook, const input::SheetCopy* fiche_copy,
-                                       const fields::IncomeYear& year, fields::DeclarationTexts& texts, validation::ErrorReport& report,
-                                       OutputBuild& build, const Seams& seams) {
+                                       const fields::IncomeYear& year, fields::DeclarationTexts& texts,
+                                       validation::ErrorReport& report, OutputBuild& build, const Seams& seams) {
     input::ReadError error;
     auto rows = input::FicheRows::open(workbook, year.schema_28110.size(), error, fiche_copy);
     if (!rows) return fail(seams, messages::unreadable_input_title, messages::error_text(error));

@@ -1,6 +1,8 @@
 #include "fields/catalogue.h"
 
+#include <algorithm>
 #include <cassert>
+#include <initializer_list>
 #include <iterator>
 #include <variant>
 
@@ -250,12 +252,15 @@ constexpr FicheField bicycle_allowance_from_2024 =
             "Vergoeding woon-werkverkeer met fiets, gemotoriseerde fiets of speed pedelec (zone 2.207), {}, "
             "bv. 231,25.",
             Format::amount, 13, "fietsvergoeding woon-werk, zone 2.207 ({})", "nee"});
-constexpr FicheField bicycle_allowance_2025 =
-    column(el::f10_2207_travelbicycleorspeedpedelec, {number, true, 1, 13, {}, digits, amount},
-           {"Fietsvergoeding",
-            "Vergoeding woon-werkverkeer met fiets, gemotoriseerde fiets of speed pedelec (zone 2.207), {}, "
-            "bv. 231,25. Samen met O invullen.",
-            Format::amount, 13, "fietsvergoeding woon-werk, zone 2.207 ({})", "samen met O"});
+// 2025 has the kilometres again: P says that O goes with it.
+constexpr FicheField with_km(FicheField allowance) {
+    allowance.sheet.hint =
+        "Vergoeding woon-werkverkeer met fiets, gemotoriseerde fiets of speed pedelec (zone 2.207), {}, "
+        "bv. 231,25. Samen met O invullen.";
+    allowance.sheet.required = "samen met O";
+    return allowance;
+}
+constexpr FicheField bicycle_allowance_2025 = with_km(bicycle_allowance_from_2024);
 constexpr FicheField bicycle_benefit =
     column(el::f10_2208_benefitprovisionbicycleorspeedpedelec, {number, true, 1, 13, {}, digits, amount},
            {"Voordeel fiets ter beschikking",
@@ -301,10 +306,32 @@ constexpr std::size_t control_from_2024[] = {
     pos_f10_2088_andervervoermiddel,
 };
 
+// The columns behind 2059, each once, in the order of FicheTotals::f10_2059_columns.
+struct Columns {
+    std::array<std::size_t, input::maxcols> at{};
+    std::size_t count = 0;
+};
+constexpr Columns each_once(std::initializer_list<std::span<const std::size_t>> parts) {
+    Columns columns;
+    for (const std::span<const std::size_t> part : parts)
+        for (const std::size_t column : part)
+            if (std::find(columns.at.begin(), columns.at.begin() + columns.count, column) ==
+                columns.at.begin() + columns.count)
+                columns.at[columns.count++] = column;
+    return columns;
+}
+constexpr Columns behind_2059_2023 = each_once({pay_and_benefits, transport_2023, control_2023});
+constexpr Columns behind_2059_from_2024 = each_once({pay_and_benefits, transport_from_2024, control_from_2024});
+
+constexpr FicheTotals totals_2023 = {pay_and_benefits, transport_2023, control_2023,
+                                     {behind_2059_2023.at.data(), behind_2059_2023.count}};
+constexpr FicheTotals totals_from_2024 = {pay_and_benefits, transport_from_2024, control_from_2024,
+                                          {behind_2059_from_2024.at.data(), behind_2059_from_2024.count}};
+
 const IncomeYear years[] = {
-    {2023, fiches_2023, {pay_and_benefits, transport_2023, control_2023}},
-    {2024, fiches_2024, {pay_and_benefits, transport_from_2024, control_from_2024}},
-    {2025, fiches_2025, {pay_and_benefits, transport_from_2024, control_from_2024}},
+    {2023, fiches_2023, totals_2023},
+    {2024, fiches_2024, totals_from_2024},
+    {2025, fiches_2025, totals_from_2024},
 };
 
 }  // namespace

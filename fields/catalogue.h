@@ -94,6 +94,9 @@ struct FicheTotals {
     std::span<const std::size_t> f10_2077_totaal;
     // f10_2059_totaalcontrole is f10_2062_totaal plus f10_2077_totaal plus these.
     std::span<const std::size_t> f10_2059_totaalcontrole;
+    // Every column behind f10_2059_totaalcontrole once: those of 2062, of 2077, then its
+    // own, in that order (the order a length line names them). Made from the three above.
+    std::span<const std::size_t> f10_2059_columns;
 };
 
 // One income year the administration takes in this XML.

@@ -1,11 +1,8 @@
 #include "output/declaration.h"
 
-#include <algorithm>
-#include <array>
 #include <charconv>
 #include <limits>
 #include <optional>
-#include <vector>
 
 #include "input/conversions.h"
 #include "settings/debug_log.h"
@@ -348,34 +345,14 @@ bool in_year(const fields::IncomeYear& year, const FicheItem& item) {
     return item.pos < year.schema_28110.size() && year.schema_28110[item.pos].element == item.element;
 }
 
-// The columns behind each computed total of a year, for the length check's line: 2059's
-// are those of 2062, of 2077 and its own, each once.
-struct TotalColumns {
-    std::array<std::size_t, maxcols> f10_2059{};
-    std::size_t f10_2059_count = 0;
-};
-
+// The columns behind a computed total of the year, for the length check's line.
 std::span<const std::size_t> total_columns(const fields::IncomeYear& year, Total total) {
-    if (total == Total::f10_2062) return year.totals.f10_2062_totaal;
-    if (total == Total::f10_2077) return year.totals.f10_2077_totaal;
-    static const std::vector<TotalColumns> all = [] {
-        std::vector<TotalColumns> years;
-        for (const fields::IncomeYear& known : fields::income_years) {
-            TotalColumns columns;
-            for (const auto part : {known.totals.f10_2062_totaal, known.totals.f10_2077_totaal,
-                                    known.totals.f10_2059_totaalcontrole}) {
-                for (const std::size_t column : part) {
-                    const auto end = columns.f10_2059.begin() + static_cast<std::ptrdiff_t>(columns.f10_2059_count);
-                    if (std::find(columns.f10_2059.begin(), end, column) == end)
-                        columns.f10_2059[columns.f10_2059_count++] = column;
-                }
-            }
-            years.push_back(columns);
-        }
-        return years;
-    }();
-    const TotalColumns& columns = all[static_cast<std::size_t>(&year - fields::income_years.data())];
-    return {columns.f10_2059.data(), columns.f10_2059_count};
+    switch (total) {
+    case Total::f10_2062: return year.totals.f10_2062_totaal;
+    case Total::f10_2077: return year.totals.f10_2077_totaal;
+    case Total::f10_2059: return year.totals.f10_2059_columns;
+    }
+    return {};
 }
 
 std::int64_t total_cents(const FicheAmounts& amounts, Total total) {

@@ -4,19 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/headless.h"
 #include "examples/worked_example.h"
 #include "fields/catalogue.h"
+#include "tests/app/run_folder.h"
 #include "tests/support/case_name.h"
 #include "tests/support/example_workbook.h"
 #include "tests/support/line_end.h"
-#include "tests/support/recording_seams.h"
 #include "tests/support/schema.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/worked_example.h"
 #include "tests/support/zip_fixture.h"
 #include "xlsx/workbook.h"
@@ -25,19 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class IncomeYearRun : public ::testing::Test {
+class IncomeYearRun : public RunFolder {
 protected:
-    void SetUp() override {
-        previous_cwd = fs::current_path();
-        input = dir / "lonen.xlsx";
-        fixture::write_print_template(dir / "28110_GEN_PRINT.xlsx");
-    }
-    void TearDown() override { fs::current_path(previous_cwd); }
-
     int convert(const fixture::WorkbookSpec& spec) {
         fixture::write_workbook(input, spec);
-        const std::vector<fs::path> args{input};
-        return app::convert_command(args, recorder.seams(), out, err);
+        return RunFolder::convert(input);
     }
     std::string report() const { return fixture::read_file(dir / "Fische28110_ERROR.txt"); }
 
@@ -56,11 +46,6 @@ protected:
         return widths;
     }
 
-    const fixture::TempFolder temp{"years"};
-    const fs::path dir = temp.path();
-    fs::path previous_cwd, input;
-    fixture::RecordingSeams recorder;
-    std::ostringstream out, err;
 };
 
 // The worked example of each year: the declaration the year's elements and totals make,

@@ -14,6 +14,7 @@
 #include "app/messages.h"
 #include "app/paths.h"
 #include "files/files.h"
+#include "tests/app/run_folder.h"
 #include "tests/support/example_workbook.h"
 #include "tests/support/folder_snapshot.h"
 #include "tests/support/recording_seams.h"
@@ -27,26 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RunTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        previous_cwd = fs::current_path();
-        input = dir / "lonen.xlsx";
-        fixture::write_print_template(dir / "28110_GEN_PRINT.xlsx");
-    }
-    void TearDown() override { fs::current_path(previous_cwd); }
-
-    int convert(const fs::path& path) {
-        const std::vector<fs::path> args{path};
-        return app::convert_command(args, recorder.seams(), out, err);
-    }
-
-    const fixture::TempFolder temp{"run"};
-    const fs::path dir = temp.path();
-    fs::path previous_cwd, input;
-    fixture::RecordingSeams recorder;
-    std::ostringstream out, err;
-};
+using RunTest = RunFolder;
 
 TEST_F(RunTest, WorkedExampleGivesTheDeclarationTextAndBothPaths) {
     fixture::write_workbook(input, fixture::worked_example());

@@ -249,6 +249,30 @@ TEST(FicheRecord, EachYearWritesItsOwnBicycleZonesAndTotals) {
     }
 }
 
+// From 2024 the debug log names the bicycle's allowance after its new zone, and Z is
+// converted last.
+TEST(FicheRecord, DebugLinesNameTheYearsZones) {
+    FicheRow row = plain_row();
+    row.values[pos_f10_2071_totalevergoeding] = whole(5);                        // P
+    row.values[pos_f10_2208_benefitprovisionbicycleorspeedpedelec] = whole(6);   // Z
+    const fixture::TempFolder folder_owner("declaration_log_2024");
+    const auto log = folder_owner.path() / "log.txt";
+    ASSERT_TRUE(settings::open_debug_log(log, "DEBUG"));
+    FicheAmounts amounts;
+    const bool fits = output::compute_fiche_amounts(fields::income_year(2024), row, amounts);
+    settings::close_debug_log();
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(fixture::read_file(log),
+              fixture::platform_lines("DEBUG:root:getDecimalInt --> 500\n"
+                                      "DEBUG:root:getDecimalInt --> 600\n"
+                                      "DEBUG:root:rek_f10_2086_openbaargemeenschap 0\n"
+                                      "DEBUG:root:rek_f10_2088_andervervoermiddel 0\n"
+                                      "DEBUG:root:rek_f10_2077_totaal 1100\n"
+                                      "DEBUG:root:rek_f10_2077_totaal 1100\n"
+                                      "DEBUG:root:rek_f10_2207_travelbicycleorspeedpedelec 500\n"
+                                      "DEBUG:root:rek_f10_2086_openbaargemeenschap 0\n"));
+}
+
 TEST(FicheRecord, TypelessFieldsShowADateAsItsValueTextAndNoneIsNotFilled) {
     FicheRow row = plain_row();
     row.values[pos_f10_2109_fiscaalidentificat] = CellValue{DateTime{2023, 1, 5, 13, 4, 5, 120000, true}};

@@ -207,6 +207,17 @@ std::string xml_escaped(const std::string& text) {
 // The input messages fit Excel's entry checks, which refuse a longer one (and Calc keeps a
 // longer one only until Excel opens the file); the warnings' lines are part of them, and
 // their formulas fit Excel's conditional formatting.
+// A choice list in words: commas, and "of" before the last choice, however many there are.
+TEST(InputMessages, ChoicesReadAsAList) {
+    const auto words = [](const char* list) {
+        return templates::bound_words({templates::Entry::list, 0, 0, list}, false);
+    };
+    EXPECT_EQ(words("BELCOTAX"), "BELCOTAX");
+    EXPECT_EQ(words("0,1"), "0 of 1");
+    EXPECT_EQ(words("2023,2024,2025"), "2023, 2024 of 2025");
+    EXPECT_EQ(words("A,B,C,D"), "A, B, C of D");
+}
+
 TEST(InputMessages, FitExcelsEntryCheckLimits) {
     for (const fields::IncomeYear& year : fields::income_years) {
         SCOPED_TRACE(year.year);

@@ -8,6 +8,7 @@
 
 #include <re2/re2.h>
 
+#include "fields/catalogue.h"
 #include "input/fiche_row.h"
 #include "tests/support/case_name.h"
 #include "validation/rules.h"
@@ -234,6 +235,47 @@ TEST(RuleTables, EveryYearsColumnsFeedTheirOwnElements) {
             EXPECT_EQ(field.rules.only_empty, nullptr) << field.field_id;
         }
     }
+}
+
+// C3 picks the year by value, as its rule compares it; anything else reads with the oldest
+// year's columns while C3's rule refuses it. The rule takes exactly the catalogue's years.
+TEST(IncomeYears, C3PicksTheYearItsRuleAccepts) {
+    const std::pair<CellValue, int> cases[] = {
+        {std::int64_t{2023}, 2023}, {std::int64_t{2024}, 2024}, {2024.0, 2024}, {2025.0, 2025},
+        {std::int64_t{2022}, 2023}, {2024.5, 2023}, {std::string("2024"), 2023}, {CellValue{}, 2023},
+    };
+    for (const auto& [c3, year] : cases)
+        EXPECT_EQ(fields::income_year_of(c3).year, year) << input::value_text(c3);
+
+    const validation::RuleSet* c3_rules = validation::find_algemeen_rules("v0002_inkomstenjaar");
+    ASSERT_NE(c3_rules, nullptr);
+    std::vector<double> accepted;
+    for (const fields::AllowedValue& value : c3_rules->allowed) accepted.push_back(std::get<double>(value));
+    std::vector<double> years;
+    for (const fields::IncomeYear& year : fields::income_years) years.push_back(year.year);
+    EXPECT_EQ(accepted, years) << "C3's allowed list and income_years name the same years";
+}
+
+// The columns a too long control total names: those of 2062 and 2077, then its own, each
+// once. 2023's order is the one its report lines have always had.
+TEST(IncomeYears, ControlTotalNamesEachColumnBehindItOnce) {
+    using namespace input;
+    const auto columns = [](int year) {
+        const auto span = fields::income_year(year).totals.f10_2059_columns;
+        return std::vector<std::size_t>(span.begin(), span.end());
+    };
+    EXPECT_EQ(columns(2023),
+              (std::vector<std::size_t>{pos_f10_2060_gewonebezoldiginge, pos_f10_2076_voordelenaardbedrag,
+                                        pos_f10_2086_openbaargemeenschap, pos_f10_2088_andervervoermiddel,
+                                        pos_f10_2071_totalevergoeding, pos_f10_2074_bedrijfsvoorheffing,
+                                        pos_f10_2078_compensationamountwithoutstandards}));
+    const std::vector<std::size_t> from_2024{
+        pos_f10_2060_gewonebezoldiginge,  pos_f10_2076_voordelenaardbedrag,
+        pos_f10_2086_openbaargemeenschap, pos_f10_2088_andervervoermiddel,
+        pos_f10_2071_totalevergoeding,    pos_f10_2208_benefitprovisionbicycleorspeedpedelec,
+        pos_f10_2074_bedrijfsvoorheffing, pos_f10_2078_compensationamountwithoutstandards};
+    EXPECT_EQ(columns(2024), from_2024);
+    EXPECT_EQ(columns(2025), from_2024);
 }
 
 TEST(RuleTables, AllPatternsCompile) {
