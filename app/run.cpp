@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/leftovers.h"
 #include "app/messages.h"
 #include "app/paths.h"
 #include "app/output_build.h"
@@ -130,6 +131,7 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
     std::error_code ec;
     std::filesystem::current_path(paths.folder, ec);
     if (ec) return fail(seams, messages::folder_title, messages::folder_unusable_text(paths.folder));
+    sweep_leftovers(paths.folder);
 
     xlsx::Error error;
     auto workbook = xlsx::Workbook::open(state.filename, error);
