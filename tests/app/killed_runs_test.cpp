@@ -82,9 +82,20 @@ std::string joined(const std::vector<std::string>& names) {
     return text.empty() ? "none" : text;
 }
 
-// A folder with the print template and an input workbook of `rows` rows.
+// A folder with the print template and an input workbook of `rows` rows. The template is
+// made once and copied: one made a second later carries another time, and so would the
+// print workbooks made from it.
+const fs::path& print_template() {
+    static const fixture::TempFolder made("killed-template");
+    static const fs::path path = [] {
+        fixture::write_print_template(made.file(template_name));
+        return made.file(template_name);
+    }();
+    return path;
+}
+
 void prepare(const fs::path& folder, int rows, const std::string& who) {
-    fixture::write_print_template(folder / template_name);
+    fs::copy_file(print_template(), folder / template_name);
     fixture::write_workbook(folder / input_name, rows_of_the_example(rows, who));
 }
 
