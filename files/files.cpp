@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <system_error>
 
@@ -107,14 +109,11 @@ Made open_exclusive(const fs::path& path, Mode mode, File& out) {
 #else
     const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) return errno == EEXIST ? Made::name_taken : Made::failed;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        // EWOULDBLOCK: a sweep holds it and removes it. A file system without locks holds
-        // none for the sweep either, and the sweep then leaves every file alone.
-        const bool swept = errno == EWOULDBLOCK;
-        if (swept) {
-            ::close(fd);
-            return Made::name_taken;
-        }
+    // Refused: a sweep holds it and removes it. (A file system without locks refuses with
+    // another error; it refuses the sweep too, which then leaves every file alone.)
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        return Made::name_taken;
     }
     struct stat opened {};
     struct stat named {};
@@ -156,12 +155,13 @@ bool flush_and_rename(std::FILE* file, const fs::path& from, const fs::path& to)
     const fs::path full = fs::absolute(to, ec);
     if (ec) return false;
     const std::wstring name = native(full).native();
-    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+    const std::size_t name_bytes = name.size() * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(offsetof(FILE_RENAME_INFO, FileName) + name_bytes + sizeof(wchar_t), 0);
     auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
     info->ReplaceIfExists = TRUE;
     info->RootDirectory = nullptr;
-    info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
-    std::copy(name.begin(), name.end(), info->FileName);
+    info->FileNameLength = static_cast<DWORD>(name_bytes);
+    std::memcpy(buffer.data() + offsetof(FILE_RENAME_INFO, FileName), name.data(), name_bytes);
     if (!SetFileInformationByHandle(handle, FileRenameInfo, info, static_cast<DWORD>(buffer.size()))) return false;
     FlushFileBuffers(handle);
     (void)from;
