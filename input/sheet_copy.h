@@ -1,4 +1,4 @@
-// A compact copy of a worksheet's rows in a temporary file. The run must know that the
+// A compact copy of a worksheet's rows in a scratch file. The run must know that the
 // fiche sheet reads through to its end before it touches any file, and then reads its
 // rows twice more (checks, output); with the copy the part is inflated and parsed once,
 // and the later passes read plain binary rows.

@@ -277,7 +277,7 @@ bool RowAppender::save(const fs::path& target, Error& error) {
         error = s.failure;
         return false;
     }
-    // A file marked read-only is not replaced, on every system alike (files::replace).
+    // A file marked read-only is not replaced, on every system alike (files::commit).
     if (files::read_only(target)) {
         error = cannot_save(target);
         return false;

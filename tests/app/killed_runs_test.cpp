@@ -76,6 +76,16 @@ std::vector<std::string> temporaries_in(const fs::path& folder) {
     return names;
 }
 
+// The scratch files among them: the compact copy of the fiche sheet and the print rows'
+// spool, which must not outlive their run by a moment.
+std::vector<std::string> scratch_in(const fs::path& folder) {
+    std::vector<std::string> names = temporaries_in(folder);
+    std::erase_if(names, [](const std::string& name) {
+        return !name.starts_with("~fiche28110-fiches-") && !name.starts_with("~fiche28110-rijen-");
+    });
+    return names;
+}
+
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) text += name + " ";
@@ -141,6 +151,7 @@ TEST(KilledRuns, LeaveEachOutputOldOrWholeAndTheNextRunSweepsUp) {
         EXPECT_TRUE(now.print == old.print || now.print == fresh.print)
             << "the print workbook is neither the old one nor the new one (" << now.print.size() << " bytes)";
         EXPECT_FALSE(fs::exists(folder / report_name));
+        EXPECT_EQ(scratch_in(folder), std::vector<std::string>{}) << "outlived the killed run";
         left_by_kills += static_cast<int>(temporaries_in(folder).size());
     }
 
