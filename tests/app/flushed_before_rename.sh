@@ -27,8 +27,11 @@ mkdir "$folder"
 folder=$(cd "$folder" && pwd -P)  # as strace names it
 cp "$build/examples/lonen.xlsx" "$build/examples/28110_GEN_PRINT.xlsx" "$folder/"
 "$convert" "$folder/lonen.xlsx" >/dev/null 2>&1 || fail "the first run failed"
-strace -f -qq -y -o "$work/trace" -e trace=fsync,fdatasync,rename,renameat,renameat2 \
-  "$convert" "$folder/lonen.xlsx" >/dev/null 2>&1 || fail "the traced run failed"
+# LeakSanitizer cannot work under a tracer and would fail the run; leaks are the plain
+# sanitizer runs' business.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  strace -f -qq -y -o "$work/trace" -e trace=fsync,fdatasync,rename,renameat,renameat2 \
+  "$convert" "$folder/lonen.xlsx" >"$work/said" 2>&1 || { cat "$work/said" >&2; fail "the traced run failed"; }
 
 # Per output: whether its temporary file was flushed before the rename, and the folder after.
 awk -v folder="$folder" '
