@@ -201,6 +201,13 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
         settings::debug_line_from_file("result  %s", xml.temp_path());
     }
     settings::debug_line("Fout: -> %s", state.Fout ? "True" : "False");
+    // The declaration goes to the disk while the print workbook is packed; a failure of
+    // either shows below, in their order.
+    const auto pack_print = [&print, &paths] {
+        xlsx::Error kept;  // the appender keeps it too, and save reports it
+        (void)print->pack(paths.print_workbook, kept);
+    };
+    flush_to_disk_while(xml, pack_print, threads);
     if (!xml.commit()) {
         state.Fout = true;
         return fail(seams, messages::write_failed_title, messages::write_failed_text(paths.xml));

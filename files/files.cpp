@@ -143,14 +143,14 @@ void flush_folder(const fs::path& folder) {
 }
 #endif
 
-// Puts the flushed temporary file in the place of `target` in one step, while it is still
-// held. Windows renames through the open handle, which no one shares for deletion, and then
-// flushes it once more: what MoveFileExW does with MOVEFILE_WRITE_THROUGH, without letting go
-// of the file between its last flush and its new name.
-bool flush_and_rename(std::FILE* file, const fs::path& from, const fs::path& to) {
+// Puts the temporary file, on the disk already, in the place of `target` in one step while
+// it is still held, and brings the rename to the disk too. Windows renames through the open
+// handle, which no one shares for deletion, and then flushes it once more: what MoveFileExW
+// does with MOVEFILE_WRITE_THROUGH, without letting go of the file before its new name.
+bool rename_held(std::FILE* file, const fs::path& from, const fs::path& to) {
 #ifdef _WIN32
     HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-    if (handle == INVALID_HANDLE_VALUE || !FlushFileBuffers(handle)) return false;
+    if (handle == INVALID_HANDLE_VALUE) return false;
     std::error_code ec;
     const fs::path full = fs::absolute(to, ec);
     if (ec) return false;
@@ -167,7 +167,7 @@ bool flush_and_rename(std::FILE* file, const fs::path& from, const fs::path& to)
     (void)from;
     return true;
 #else
-    if (::fsync(::fileno(file)) != 0) return false;
+    (void)file;
     if (::rename(from.c_str(), to.c_str()) != 0) return false;
     flush_folder(to.parent_path());
     return true;
@@ -213,10 +213,21 @@ NewFile create_new(const fs::path& folder, std::string_view prefix, std::string_
     return {};
 }
 
+bool flush_to_disk(NewFile& temp) {
+    if (!temp.file || std::fflush(temp.file.get()) != 0) return false;
+#ifdef _WIN32
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(temp.file.get())));
+    temp.on_disk = handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle);
+#else
+    temp.on_disk = ::fsync(::fileno(temp.file.get())) == 0;
+#endif
+    return temp.on_disk;
+}
+
 bool commit(NewFile& temp, const fs::path& target) {
     if (!temp.file) return false;
-    bool whole = temp.file && std::fflush(temp.file.get()) == 0 && !read_only(target);
-    if (whole) whole = flush_and_rename(temp.file.get(), temp.path, target);
+    bool whole = (temp.on_disk || flush_to_disk(temp)) && !read_only(target);
+    if (whole) whole = rename_held(temp.file.get(), temp.path, target);
     // Closed only now: the file stays held until it has its new name.
     whole = std::fclose(temp.file.release()) == 0 && whole;
     if (!whole) files::remove(temp.path);

@@ -29,7 +29,8 @@ enum class Mode { binary, text };
 
 struct NewFile {
     std::filesystem::path path;
-    File file;  // null when no file could be made; path is then empty
+    File file;             // null when no file could be made; path is then empty
+    bool on_disk = false;  // flushed to the disk (flush_to_disk), with nothing written since
 };
 
 // A file that did not exist before, made in `folder` as "<prefix><16 hex digits><suffix>"
@@ -38,6 +39,10 @@ struct NewFile {
 // may remove or rename it, on POSIX it carries an exclusive flock.
 NewFile create_new(const std::filesystem::path& folder, std::string_view prefix, std::string_view suffix,
                    Mode mode);
+
+// Flushes what was written to a new file through to the disk (fsync; FlushFileBuffers on
+// Windows) ahead of its commit, which then need not; write nothing to it after.
+[[nodiscard]] bool flush_to_disk(NewFile& temp);
 
 // Puts a whole new file in the place of `target` so that it survives a power cut: its data
 // is flushed to the disk, it is renamed over `target` in one step while still held, and the

@@ -57,7 +57,13 @@ struct RowAppenderState {
     std::uint64_t rows_bytes = 0;
     std::uint32_t rows_crc = 0;
     AddedRows added;
-    Error failure;  // why a row could not be added; save reports it
+    Error failure;  // why a row could not be added, or the package not packed; save reports it
+
+    // The whole package, packed ahead of save for `packed_for`, held until it is put in place.
+    files::NewFile package;
+    fs::path packed_for;
+
+    ~RowAppenderState() { files::discard(package); }
 };
 
 RowAppender::RowAppender(std::unique_ptr<RowAppenderState> state) : state_(std::move(state)) {}
@@ -271,40 +277,53 @@ bool copy_entries(RowAppenderState& s, zip_t* out) {
 
 }  // namespace
 
-bool RowAppender::save(const fs::path& target, Error& error) {
+bool RowAppender::pack(const fs::path& target, Error& error) {
     RowAppenderState& s = *state_;
     if (s.failure) {
         error = s.failure;
         return false;
     }
-    // A file marked read-only is not replaced, on every system alike (files::commit).
-    if (files::read_only(target)) {
-        error = cannot_save(target);
-        return false;
-    }
+    files::discard(s.package);
+    s.packed_for.clear();
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
     // libzip writes the archive into our own file, held, flushed and renamed into place by
     // files::commit like every output, rather than into a temporary file of its own.
     files::NewFile package = files::create_new(folder, "~fiche28110-werkboek-", ".tmp", files::Mode::binary);
     if (!package.file) {
-        error = cannot_save(target);
+        s.failure = error = cannot_save(target);
         return false;
     }
     ZipHandle out(open_archive_in(package.file.get()));
     if (!out || !copy_entries(s, out.get()) || zip_close(out.get()) != 0) {
         out.reset();
         files::discard(package);
-        error = cannot_save(target);
+        s.failure = error = cannot_save(target);
         return false;
     }
     out.release();
+    s.package = std::move(package);
+    s.packed_for = target;
+    return true;
+}
 
-    if (!files::commit(package, target)) {
+bool RowAppender::save(const fs::path& target, Error& error) {
+    RowAppenderState& s = *state_;
+    // A file marked read-only is not replaced, on every system alike (files::commit).
+    if (!s.failure && files::read_only(target)) {
         error = cannot_save(target);
         return false;
     }
-    return true;
+    if (s.packed_for != target && !pack(target, error)) return false;
+    if (s.failure) {
+        error = s.failure;
+        return false;
+    }
+    s.packed_for.clear();
+    const bool placed = files::commit(s.package, target);
+    s.package = {};
+    if (!placed) error = cannot_save(target);
+    return placed;
 }
 
 }  // namespace xlsx

@@ -35,10 +35,14 @@ public:
     // returns false and save() fails with the reason, so a caller may look only there.
     bool append(std::span<const CellValue> values);
 
-    // Writes the whole package to `target` through a temporary file in the same folder
-    // that is flushed to the disk and renamed into place (files::commit), so a failed save,
-    // a kill or a power cut leaves an earlier file intact. A target marked read-only is
-    // refused, on every system alike.
+    // Writes the whole package into a temporary file beside `target`, ahead of save(), which
+    // then only puts it in place. A failure stays, and save() reports it.
+    [[nodiscard]] bool pack(const std::filesystem::path& target, Error& error);
+
+    // Writes the whole package (unless pack() did) to `target` through a temporary file in
+    // the same folder that is flushed to the disk and renamed into place (files::commit), so
+    // a failed save, a kill or a power cut leaves an earlier file intact. A target marked
+    // read-only is refused, on every system alike.
     [[nodiscard]] bool save(const std::filesystem::path& target, Error& error);
 
 private:

@@ -41,12 +41,20 @@ awk -v folder="$folder" '
     s = index(rest, "\""); rest = substr(rest, s + 1)
     return substr(rest, 1, index(rest, "\"") - 1)
   }
-  /(fsync|fdatasync)\([0-9]+</ && / = 0$/ {
-    path = $0; sub(/^[^<]*</, "", path); sub(/>\).*$/, "", path)
+  # A flush on another thread than the one that writes shows as two lines: begun, then
+  # resumed with its result.
+  function flush_done(path) {
     flushed[path] = 1
-    if (path == folder) for (t in renamed) if (renamed[t] && !after[t]) after[t] = 1
+    if (path == folder) for (t in renamed) after[t] = 1
+  }
+  function pid_of(line) { return line ~ /^[0-9]+ / ? substr(line, 1, index(line, " ") - 1) : "" }
+  /(fsync|fdatasync)\([0-9]+</ {
+    path = $0; sub(/^[^<]*</, "", path); sub(/>.*$/, "", path)
+    if ($0 ~ /<unfinished \.\.\.>$/) { pending[pid_of($0)] = path; next }
+    if ($0 ~ / = 0$/) flush_done(path)
     next
   }
+  /<\.\.\. (fsync|fdatasync) resumed>/ && / = 0$/ { flush_done(pending[pid_of($0)]); next }
   /rename(at2?)?\(/ && / = 0$/ {
     from = quoted($0, 0); to = quoted($0, 1)
     if (to !~ /\/lonen\.xml$/ && to !~ /\/lonen_GEN_PRINT\.xlsx$/) next
