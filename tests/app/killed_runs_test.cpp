@@ -40,15 +40,15 @@ constexpr int column(std::size_t pos) { return static_cast<int>(pos) + 1; }
 // `count` fiche rows, the worked example's two employees by turns, named after `who`.
 fixture::WorkbookSpec rows_of_the_example(int count, const std::string& who) {
     const fixture::WorkbookSpec example = fixture::worked_example();
-    fixture::WorkbookSpec spec;
-    spec.general = example.general;
+    fixture::WorkbookSpec book;
+    book.general = example.general;
     for (int i = 0; i < count; ++i) {
         const int row = 4 + i;
         for (const auto& [at, value] : example.fiches)
-            if (at.first == 4 + i % 2) spec.fiches[{row, at.second}] = value;
-        spec.fiches[{row, column(input::pos_f2013_naam)}] = who + " " + std::to_string(row);
+            if (at.first == 4 + i % 2) book.fiches[{row, at.second}] = value;
+        book.fiches[{row, column(input::pos_f2013_naam)}] = who + " " + std::to_string(row);
     }
-    return spec;
+    return book;
 }
 
 struct Outputs {
