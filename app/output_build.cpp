@@ -118,4 +118,18 @@ void OutputBuild::build() {
     built_.xml->write(text);
 }
 
+void flush_to_disk_while(output::SafeFile& xml, const std::function<void()>& meanwhile, bool threads) {
+    if (!threads) {
+        meanwhile();
+        xml.flush_to_disk();
+        return;
+    }
+    std::thread flushing([&xml] { xml.flush_to_disk(); });
+    struct Joined {
+        std::thread& thread;
+        ~Joined() { thread.join(); }
+    } joined{flushing};
+    meanwhile();
+}
+
 }  // namespace app

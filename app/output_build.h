@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -74,5 +75,10 @@ private:
     std::exception_ptr failure_;
     std::thread thread_;  // last: started once everything above is ready
 };
+
+// Flushes the whole declaration through to the disk while `meanwhile` runs: with `threads`
+// on a thread of its own, so that the disk's time hides behind the print workbook's
+// packing. A failed flush fails the declaration's commit.
+void flush_to_disk_while(output::SafeFile& xml, const std::function<void()>& meanwhile, bool threads);
 
 }  // namespace app

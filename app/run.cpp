@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/leftovers.h"
 #include "app/messages.h"
 #include "app/paths.h"
 #include "app/output_build.h"
@@ -131,6 +132,7 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
     std::error_code ec;
     std::filesystem::current_path(paths.folder, ec);
     if (ec) return fail(seams, messages::folder_title, messages::folder_unusable_text(paths.folder));
+    sweep_leftovers(paths.folder);
 
     xlsx::Error error;
     auto workbook = xlsx::Workbook::open(state.filename, error);
@@ -202,6 +204,13 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
         settings::debug_line_from_file("result  %s", xml.temp_path());
     }
     settings::debug_line("Fout: -> %s", state.Fout ? "True" : "False");
+    // The declaration goes to the disk while the print workbook is packed; a failure of
+    // either shows below, in their order.
+    const auto pack_print = [&print, &paths] {
+        xlsx::Error kept;  // the appender keeps it too, and save reports it
+        (void)print->pack(paths.print_workbook, kept);
+    };
+    flush_to_disk_while(xml, pack_print, threads);
     if (!xml.commit()) {
         state.Fout = true;
         return fail(seams, messages::write_failed_title, messages::write_failed_text(paths.xml));

@@ -4,6 +4,7 @@
 // Windows' old 260-character limit is handed over in its long form ("\\?\C:\...").
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -28,17 +29,38 @@ enum class Mode { binary, text };
 
 struct NewFile {
     std::filesystem::path path;
-    File file;  // null when no file could be made; path is then empty
+    File file;             // null when no file could be made; path is then empty
+    bool on_disk = false;  // flushed to the disk (flush_to_disk), with nothing written since
 };
 
 // A file that did not exist before, made in `folder` as "<prefix><16 hex digits><suffix>"
-// and opened for writing. It is created exclusively, so two runs never share one.
+// and opened for writing. It is created exclusively, so two runs never share one, and held
+// until it is closed, so that no sweep (below) removes it meanwhile: on Windows no one else
+// may remove or rename it, on POSIX it carries an exclusive flock.
 NewFile create_new(const std::filesystem::path& folder, std::string_view prefix, std::string_view suffix,
                    Mode mode);
 
-// A name in `folder` that no file has yet, for a writer that creates the file itself.
-std::filesystem::path unused_name(const std::filesystem::path& folder, std::string_view prefix,
-                                  std::string_view suffix);
+// Flushes what was written to a new file through to the disk (fsync; FlushFileBuffers on
+// Windows) ahead of its commit, which then need not; write nothing to it after.
+[[nodiscard]] bool flush_to_disk(NewFile& temp);
+
+// Puts a whole new file in the place of `target` so that it survives a power cut: its data
+// is flushed to the disk, it is renamed over `target` in one step while still held, and the
+// rename is flushed too (the folder on POSIX; written through on Windows). Closes the file.
+// False, with `target` untouched and the new file removed, when `target` is read-only, open
+// elsewhere without sharing, or any step fails.
+[[nodiscard]] bool commit(NewFile& temp, const std::filesystem::path& target);
+
+// Moves a file's write position to `offset` bytes from its start, past 2 GiB too.
+[[nodiscard]] bool seek(std::FILE* file, std::uint64_t offset);
+
+// Closes and removes a new file that is given up.
+void discard(NewFile& temp);
+
+// Removes from `folder` every file whose name `ours` claims and that no one holds: what a
+// run that was killed left behind. A file another run is still writing is held (see
+// create_new) and stays. On a file system without locks nothing is removed.
+void sweep(const std::filesystem::path& folder, bool (*ours)(std::string_view name));
 
 // A regular file marked read-only. Windows refuses to replace or remove one; POSIX would
 // not, so the program checks first to behave alike on both.

@@ -95,15 +95,14 @@ ReadThrough SheetCopy::make(const xlsx::Workbook& workbook, std::size_t index, s
     ReadThrough result;
     std::optional<xlsx::SheetStream> stream = workbook.stream_sheet(index, result.error);
     if (!stream) return result;
-    files::NewFile file = files::speed_path_off("copy")
-                              ? files::NewFile{}
-                              : files::create_new(folder, "~fiche28110-fiches-", ".tmp", files::Mode::binary);
-    std::optional<SheetCopy> made;  // none when the folder takes no file: the sheet is still read through below
-    if (file.file) made.emplace(SheetCopy(std::move(file.path)));
+    // None when the folder takes no file: the sheet is still read through below.
+    std::optional<files::Scratch> file = files::speed_path_off("copy")
+                                             ? std::nullopt
+                                             : files::Scratch::create(folder, "~fiche28110-fiches-", ".tmp");
 
     xlsx::Row row;
     std::string bytes;
-    bool written = file.file != nullptr;
+    bool written = file.has_value();
     while (stream->next(row)) {
         if (!written || row.number < first_row) continue;
         bytes.assign(sizeof(std::uint32_t), '\0');
@@ -118,26 +117,16 @@ ReadThrough SheetCopy::make(const xlsx::Workbook& workbook, std::size_t index, s
         }
         const auto size = static_cast<std::uint32_t>(bytes.size() - sizeof(std::uint32_t));
         std::memcpy(bytes.data(), &size, sizeof size);
-        written = std::fwrite(bytes.data(), 1, bytes.size(), file.file.get()) == bytes.size();
+        written = std::fwrite(bytes.data(), 1, bytes.size(), file->file()) == bytes.size();
     }
-    // Closed before the copy can go: Windows does not remove an open file.
-    if (file.file) written = std::fclose(file.file.release()) == 0 && written;
+    if (file) written = std::fflush(file->file()) == 0 && written;
     result.error = stream->error();
-    if (!result.error && written) result.copy.emplace(std::move(*made));
+    if (!result.error && written) result.copy.emplace(SheetCopy(std::move(*file)));
     return result;
 }
 
-SheetCopy::~SheetCopy() {
-    if (!path_.empty()) files::remove(path_);
-}
-
-std::optional<SheetCopyReader> SheetCopyReader::open(const SheetCopy& copy, CopyError& error) {
-    files::File file = files::open(copy.path(), "rb");
-    if (!file) {
-        error = CopyError{.fault = CopyFault::unreadable, .file = copy.path()};
-        return std::nullopt;
-    }
-    return SheetCopyReader(file.release());
+std::optional<SheetCopyReader> SheetCopyReader::open(const SheetCopy& copy, CopyError&) {
+    return SheetCopyReader(copy.file());
 }
 
 bool SheetCopyReader::fill(std::size_t wanted) {
@@ -146,19 +135,27 @@ bool SheetCopyReader::fill(std::size_t wanted) {
     end_ -= begin_;
     begin_ = 0;
     if (buffer_.size() < wanted) buffer_.resize(wanted);
-    end_ += std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_.get());
+    const std::optional<std::size_t> got = file_->read_at(offset_, buffer_.data() + end_, buffer_.size() - end_);
+    if (!got) {
+        failed_ = true;
+        return false;
+    }
+    offset_ += *got;
+    end_ += *got;
     return end_ >= wanted;
 }
 
 bool SheetCopyReader::next(xlsx::Row& row) {
     if (!fill(sizeof(std::uint32_t))) {
-        if (end_ != begin_ || std::ferror(file_.get())) error_ = CopyError{.fault = CopyFault::incomplete};
+        if (failed_) error_ = CopyError{.fault = CopyFault::unreadable, .file = file_->name()};
+        else if (end_ != begin_) error_ = CopyError{.fault = CopyFault::incomplete};
         return false;
     }
     std::uint32_t size;
     std::memcpy(&size, buffer_.data() + begin_, sizeof size);
     if (!fill(sizeof size + size)) {
-        error_ = CopyError{.fault = CopyFault::incomplete};
+        error_ = failed_ ? CopyError{.fault = CopyFault::unreadable, .file = file_->name()}
+                         : CopyError{.fault = CopyFault::incomplete};
         return false;
     }
     const char* at = buffer_.data() + begin_ + sizeof size;

@@ -1,4 +1,4 @@
-// A compact copy of a worksheet's rows in a temporary file. The run must know that the
+// A compact copy of a worksheet's rows in a scratch file. The run must know that the
 // fiche sheet reads through to its end before it touches any file, and then reads its
 // rows twice more (checks, output); with the copy the part is inflated and parsed once,
 // and the later passes read plain binary rows.
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "files/files.h"
+#include "files/scratch.h"
 #include "input/read_error.h"
 #include "xlsx/workbook.h"
 
@@ -24,19 +24,19 @@ struct ReadThrough;
 class SheetCopy {
 public:
     // Reads worksheet `index` through to its end and keeps the cells of columns 1 to
-    // `max_column` of each row from `first_row` on in a temporary file in `folder`.
+    // `max_column` of each row from `first_row` on in a scratch file in `folder`, which
+    // nothing outlives the run.
     [[nodiscard]] static ReadThrough make(const xlsx::Workbook& workbook, std::size_t index, std::uint32_t first_row,
                                           std::uint32_t max_column, const std::filesystem::path& folder);
 
-    SheetCopy(SheetCopy&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+    SheetCopy(SheetCopy&&) noexcept = default;
     SheetCopy& operator=(SheetCopy&&) = delete;
-    ~SheetCopy();  // removes the file
 
-    const std::filesystem::path& path() const { return path_; }
+    const files::Scratch& file() const { return file_; }
 
 private:
-    explicit SheetCopy(std::filesystem::path path) : path_(std::move(path)) {}
-    std::filesystem::path path_;
+    explicit SheetCopy(files::Scratch file) : file_(std::move(file)) {}
+    files::Scratch file_;
 };
 
 // What reading a sheet through gave. An error: the sheet cannot be read. No error and no
@@ -50,6 +50,8 @@ struct ReadThrough {
 // Reads a copy's rows back in order, as the sheet stream would give them.
 class SheetCopyReader {
 public:
+    // Always a reader, `error` left alone: the copy's file is open as long as the copy
+    // lives. A read that fails shows in error().
     [[nodiscard]] static std::optional<SheetCopyReader> open(const SheetCopy& copy, CopyError& error);
 
     // Fills `row` (its buffers reused) with the next row; false at the end or when the
@@ -58,10 +60,12 @@ public:
     const CopyError& error() const { return error_; }
 
 private:
-    explicit SheetCopyReader(std::FILE* file) : file_(file), buffer_(256 * 1024) {}
+    explicit SheetCopyReader(const files::Scratch& file) : file_(&file), buffer_(256 * 1024) {}
     [[nodiscard]] bool fill(std::size_t wanted);
 
-    files::File file_;
+    const files::Scratch* file_;
+    std::uint64_t offset_ = 0;  // in the file, of the end of what the buffer holds
+    bool failed_ = false;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

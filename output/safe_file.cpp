@@ -14,37 +14,37 @@ std::optional<SafeFile> SafeFile::create(const std::filesystem::path& target) {
 }
 
 SafeFile::SafeFile(std::filesystem::path target, files::NewFile temp)
-    : target_(std::move(target)), temp_(std::move(temp.path)), file_(std::move(temp.file)) {}
+    : target_(std::move(target)), temp_(std::move(temp)) {}
 
 SafeFile::SafeFile(SafeFile&& other) noexcept
     : target_(std::move(other.target_)),
       temp_(std::move(other.temp_)),
-      file_(std::move(other.file_)),
       failed_(other.failed_),
       settled_(std::exchange(other.settled_, true)) {}
 
 SafeFile::~SafeFile() {
-    file_.reset();
-    if (!settled_) files::remove(temp_);
+    if (!settled_) files::discard(temp_);
 }
 
 void SafeFile::write(std::string_view text) {
-    if (!file_ || failed_ || text.empty()) return;
-    if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size()) failed_ = true;
+    if (!temp_.file || failed_ || text.empty()) return;
+    if (std::fwrite(text.data(), 1, text.size(), temp_.file.get()) != text.size()) failed_ = true;
+}
+
+void SafeFile::flush_to_disk() {
+    if (!settled_ && !failed_ && !files::flush_to_disk(temp_)) failed_ = true;
 }
 
 bool SafeFile::commit() {
     if (settled_) return !failed_;
-    bool whole = !failed_ && std::fflush(file_.get()) == 0;
-    whole = (std::fclose(file_.release()) == 0) && whole;
-    // A target marked read-only is not replaced (files::replace), on every system alike.
-    if (whole) whole = files::replace(temp_, target_);
-    if (!whole) {
-        failed_ = true;
-        files::remove(temp_);
-    }
     settled_ = true;
-    return whole;
+    if (failed_) {
+        files::discard(temp_);
+        return false;
+    }
+    // A target marked read-only is not replaced (files::commit), on every system alike.
+    failed_ = !files::commit(temp_, target_);
+    return !failed_;
 }
 
 }  // namespace output

@@ -1,5 +1,6 @@
 // Writing a file so that it is either complete or not there at all: the text goes into a
-// temporary file beside the target, which replaces the target only once it is whole.
+// temporary file beside the target, held while it is written, which replaces the target
+// only once it is whole and on the disk (files::commit).
 #pragma once
 
 #include <cstdio>
@@ -28,22 +29,25 @@ public:
 
     // Pushes what was written so far to the temporary file (so it can be read back).
     void flush() {
-        if (file_) std::fflush(file_.get());
+        if (temp_.file) std::fflush(temp_.file.get());
     }
 
-    // Flushes, closes and renames the temporary file over the target. False on any
+    // Flushes what was written through to the disk ahead of commit(), which then waits for
+    // little; a failure is remembered, and commit() then fails.
+    void flush_to_disk();
+
+    // Flushes to the disk, renames the temporary file over the target and closes it. False on any
     // failure (a target marked read-only included), in which case the target is
     // untouched and the temporary file is gone.
     [[nodiscard]] bool commit();
 
-    const std::filesystem::path& temp_path() const { return temp_; }
+    const std::filesystem::path& temp_path() const { return temp_.path; }
 
 private:
     SafeFile(std::filesystem::path target, files::NewFile temp);
 
     std::filesystem::path target_;
-    std::filesystem::path temp_;
-    files::File file_;
+    files::NewFile temp_;
     bool failed_ = false;
     bool settled_ = false;  // committed, or given up and removed: nothing left to clean up
 };

@@ -14,6 +14,7 @@ packages=(
   # the tests
   libgtest-dev
   libxml2-utils        # xmllint: every declaration checked against the administration's schema
+  strace               # the system calls of one run: every output flushed to the disk before its rename
   fonts-urw-base35     # Nimbus Roman and Sans: the window's texts and images at Windows' widths
   desktop-file-utils   # the package test checks the desktop entry
   file dpkg-dev        # the package test looks into the .deb and its programs

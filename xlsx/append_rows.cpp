@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "files/files.h"
+#include "files/scratch.h"
+#include "xlsx/archive_file.h"
 #include "xlsx/append_cells.h"
 #include "xlsx/append_sheet.h"
 #include "xlsx/deflate.h"
@@ -25,16 +27,6 @@ namespace {
 // An archive whose writing was given up: zip_discard frees it without writing anything.
 // A finished archive is released and passed to zip_close.
 using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
-
-void remove_quietly(const fs::path& path) {
-    if (!path.empty()) files::remove(path);
-}
-
-// A file that is removed when it goes out of scope, unless it was kept.
-struct TempFile {
-    fs::path path;
-    ~TempFile() { remove_quietly(path); }
-};
 
 bool write_all(std::FILE* file, std::string_view bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -57,20 +49,21 @@ struct RowAppenderState {
     // The new rows are deflated as they come and only the deflated bytes are spooled: the
     // part's head, in front of them, holds a <dimension> that only the last row settles,
     // so the part's data cannot be written in order before then.
-    fs::path spool_path;
-    files::File spool;
+    std::optional<files::Scratch> spool;
+    std::uint64_t spool_bytes = 0;
     std::optional<Deflater> deflater;
     std::string row_xml;   // rows not yet deflated
     std::string deflated;  // deflated bytes not yet spooled
     std::uint64_t rows_bytes = 0;
     std::uint32_t rows_crc = 0;
     AddedRows added;
-    Error failure;  // why a row could not be added; save reports it
+    Error failure;  // why a row could not be added, or the package not packed; save reports it
 
-    ~RowAppenderState() {
-        spool.reset();
-        remove_quietly(spool_path);
-    }
+    // The whole package, packed ahead of save for `packed_for`, held until it is put in place.
+    files::NewFile package;
+    fs::path packed_for;
+
+    ~RowAppenderState() { files::discard(package); }
 };
 
 RowAppender::RowAppender(std::unique_ptr<RowAppenderState> state) : state_(std::move(state)) {}
@@ -121,10 +114,12 @@ bool deflate_rows(RowAppenderState& s, Deflater::End end, std::string_view tail 
         return false;
     }
     if (s.deflated.size() < deflate_piece_bytes && end == Deflater::End::none) return true;
-    if (!write_all(s.spool.get(), s.deflated) || (end == Deflater::End::finish && std::fflush(s.spool.get()) != 0)) {
-        s.failure = Error{.kind = ErrorKind::temporary_not_written, .file = s.spool_path};
+    if (!write_all(s.spool->file(), s.deflated) ||
+        (end == Deflater::End::finish && std::fflush(s.spool->file()) != 0)) {
+        s.failure = Error{.kind = ErrorKind::temporary_not_written, .file = s.spool->name()};
         return false;
     }
+    s.spool_bytes += s.deflated.size();
     s.deflated.clear();
     return true;
 }
@@ -140,9 +135,7 @@ bool RowAppender::append(std::span<const CellValue> values) {
         return false;
     }
     if (!s.spool) {
-        files::NewFile spool = files::create_new(s.spool_folder, "~fiche28110-rijen-", ".tmp", files::Mode::binary);
-        s.spool_path = std::move(spool.path);
-        s.spool = std::move(spool.file);
+        s.spool = files::Scratch::create(s.spool_folder, "~fiche28110-rijen-", ".tmp");
         if (!s.spool) {
             s.failure = Error{.kind = ErrorKind::temporary_not_created, .file = s.spool_folder};
             return false;
@@ -174,12 +167,12 @@ struct SheetSource {
     SheetSource& operator=(const SheetSource&) = delete;
 
     std::string head;  // deflated
-    fs::path rows_path;
+    const files::Scratch* rows = nullptr;
     std::uint64_t rows_size = 0;  // deflated
     std::uint64_t size = 0;       // inflated, the whole part
     std::uint32_t crc = 0;
-    files::File rows;
-    std::size_t offset = 0;  // in head
+    std::size_t offset = 0;         // in head
+    std::uint64_t rows_offset = 0;  // in rows
     zip_error_t error;
 };
 
@@ -188,12 +181,14 @@ zip_int64_t read_sheet_source(SheetSource& source, char* out, zip_uint64_t wante
         std::min<std::size_t>(static_cast<std::size_t>(wanted), source.head.size() - source.offset);
     std::memcpy(out, source.head.data() + source.offset, from_head);
     source.offset += from_head;
-    const std::size_t got = std::fread(out + from_head, 1, static_cast<std::size_t>(wanted - from_head), source.rows.get());
-    if (got < wanted - from_head && std::ferror(source.rows.get())) {
+    const std::optional<std::size_t> got =
+        source.rows->read_at(source.rows_offset, out + from_head, static_cast<std::size_t>(wanted - from_head));
+    if (!got) {
         zip_error_set(&source.error, ZIP_ER_READ, 0);
         return -1;
     }
-    return static_cast<zip_int64_t>(from_head + got);
+    source.rows_offset += *got;
+    return static_cast<zip_int64_t>(from_head + *got);
 }
 
 zip_int64_t sheet_source_callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
@@ -201,14 +196,10 @@ zip_int64_t sheet_source_callback(void* state, void* data, zip_uint64_t length, 
     switch (command) {
         case ZIP_SOURCE_OPEN:
             source.offset = 0;
-            source.rows = files::open(source.rows_path, "rb");
-            if (!source.rows) {
-                zip_error_set(&source.error, ZIP_ER_OPEN, 0);
-                return -1;
-            }
+            source.rows_offset = 0;
             return 0;
         case ZIP_SOURCE_READ: return read_sheet_source(source, static_cast<char*>(data), length);
-        case ZIP_SOURCE_CLOSE: source.rows.reset(); return 0;
+        case ZIP_SOURCE_CLOSE: return 0;
         case ZIP_SOURCE_STAT: {
             auto* stat = static_cast<zip_stat_t*>(data);
             zip_stat_init(stat);
@@ -240,10 +231,8 @@ zip_source_t* new_sheet_source(RowAppenderState& s, zip_t* out) {
     split_sheet(s.sheet, s.added, head, tail);
     if (!deflate_rows(s, Deflater::End::finish, tail)) return nullptr;
     if (!Deflater().deflate(head, Deflater::End::sync, source->head)) return nullptr;
-    std::error_code ec;
-    source->rows_size = fs::file_size(s.spool_path, ec);
-    if (ec) return nullptr;
-    source->rows_path = s.spool_path;
+    source->rows_size = s.spool_bytes;
+    source->rows = &*s.spool;
     source->size = head.size() + s.rows_bytes;
     source->crc = crc32_join(crc32_update(0, head.data(), head.size()), s.rows_crc, s.rows_bytes);
     zip_source_t* made = zip_source_function(out, sheet_source_callback, source.get());
@@ -288,40 +277,53 @@ bool copy_entries(RowAppenderState& s, zip_t* out) {
 
 }  // namespace
 
-bool RowAppender::save(const fs::path& target, Error& error) {
+bool RowAppender::pack(const fs::path& target, Error& error) {
     RowAppenderState& s = *state_;
     if (s.failure) {
         error = s.failure;
         return false;
     }
-    // A file marked read-only is not replaced, on every system alike (files::replace).
-    if (files::read_only(target)) {
-        error = cannot_save(target);
-        return false;
-    }
+    files::discard(s.package);
+    s.packed_for.clear();
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
 
-    TempFile package{files::unused_name(folder, "~fiche28110-werkboek-", ".tmp")};
-    int code = 0;
-    ZipHandle out(zip_open(files::library_path(package.path).c_str(), ZIP_CREATE | ZIP_EXCL, &code));
-    if (!out || !copy_entries(s, out.get())) {
-        error = cannot_save(target);
+    // libzip writes the archive into our own file, held, flushed and renamed into place by
+    // files::commit like every output, rather than into a temporary file of its own.
+    files::NewFile package = files::create_new(folder, "~fiche28110-werkboek-", ".tmp", files::Mode::binary);
+    if (!package.file) {
+        s.failure = error = cannot_save(target);
         return false;
     }
-    // libzip writes into its own temporary file and renames it to package.path only when
-    // the whole archive is written; on failure nothing is left behind.
-    if (zip_close(out.get()) != 0) {
-        error = cannot_save(target);
+    ZipHandle out(open_archive_in(package.file.get()));
+    if (!out || !copy_entries(s, out.get()) || zip_close(out.get()) != 0) {
+        out.reset();
+        files::discard(package);
+        s.failure = error = cannot_save(target);
         return false;
     }
     out.release();
+    s.package = std::move(package);
+    s.packed_for = target;
+    return true;
+}
 
-    if (!files::replace(package.path, target)) {
+bool RowAppender::save(const fs::path& target, Error& error) {
+    RowAppenderState& s = *state_;
+    // A file marked read-only is not replaced, on every system alike (files::commit).
+    if (!s.failure && files::read_only(target)) {
         error = cannot_save(target);
         return false;
     }
-    package.path.clear();
-    return true;
+    if (s.packed_for != target && !pack(target, error)) return false;
+    if (s.failure) {
+        error = s.failure;
+        return false;
+    }
+    s.packed_for.clear();
+    const bool placed = files::commit(s.package, target);
+    s.package = {};
+    if (!placed) error = cannot_save(target);
+    return placed;
 }
 
 }  // namespace xlsx

@@ -1,7 +1,8 @@
 // Appending rows to a copy of a workbook: every entry of the package is carried over as it
 // is stored, except the first worksheet, which gets the new rows below its last row that
 // holds a cell. The rows are deflated as they are appended and spooled deflated to a
-// temporary file, so a large sheet costs no memory and is packed only once.
+// scratch file (files::Scratch, gone with the run however it ends), so a large sheet costs
+// no memory and is packed only once.
 #pragma once
 
 #include <filesystem>
@@ -20,13 +21,13 @@ struct RowAppenderState;
 class RowAppender {
 public:
     // Opens the template package and checks that its first worksheet can be extended.
-    // `spool_folder` receives the temporary files (the folder of the output). On failure
+    // `spool_folder` receives the scratch file (the folder of the output). On failure
     // returns nullopt with `error`.
     [[nodiscard]] static std::optional<RowAppender> open(const std::filesystem::path& template_path,
                                                          const std::filesystem::path& spool_folder, Error& error);
     RowAppender(RowAppender&&) noexcept;
     RowAppender& operator=(RowAppender&&) noexcept;
-    ~RowAppender();  // removes spool files
+    ~RowAppender();
 
     // Appends one row below the previous one: values[0] goes to column A. Numbers become
     // number cells, texts text cells, an empty text (or empty value) no cell at all.
@@ -34,9 +35,14 @@ public:
     // returns false and save() fails with the reason, so a caller may look only there.
     bool append(std::span<const CellValue> values);
 
-    // Writes the whole package to `target` through a temporary file in the same folder
-    // that is renamed into place, so a failed save leaves an earlier file intact. A target
-    // marked read-only is refused, on every system alike.
+    // Writes the whole package into a temporary file beside `target`, ahead of save(), which
+    // then only puts it in place. A failure stays, and save() reports it.
+    [[nodiscard]] bool pack(const std::filesystem::path& target, Error& error);
+
+    // Writes the whole package (unless pack() did) to `target` through a temporary file in
+    // the same folder that is flushed to the disk and renamed into place (files::commit), so
+    // a failed save, a kill or a power cut leaves an earlier file intact. A target marked
+    // read-only is refused, on every system alike.
     [[nodiscard]] bool save(const std::filesystem::path& target, Error& error);
 
 private:

@@ -1,13 +1,20 @@
-// The file layer: new files are made exclusively under fresh names, a read-only target is
-// never replaced, names with accents survive the trip to text and back, and a path longer
-// than Windows' old 260-character limit works like any other.
+// The file layer: new files are made exclusively under fresh names and held while written,
+// a read-only target is never replaced, a sweep takes only what no one holds, a scratch
+// file leaves no name behind, names with accents survive the trip to text and back, and a
+// path longer than Windows' old 260-character limit works like any other.
 #include "files/files.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/scratch.h"
 
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
@@ -96,6 +103,108 @@ TEST(Files, NamesWithAccentsAndLongPathsWork) {
     EXPECT_FALSE(files::read_only(target));
     EXPECT_TRUE(files::remove(target));
     EXPECT_EQ(read_back(target), "<niet te openen>");
+
+    // And so do the output's way into place and a scratch file.
+    files::NewFile output = files::create_new(deep, "~lang-", ".tmp", files::Mode::binary);
+    ASSERT_TRUE(output.file);
+    ASSERT_EQ(std::fwrite("diep", 1, 4, output.file.get()), 4u);
+    EXPECT_TRUE(files::commit(output, target));
+    EXPECT_EQ(read_back(target), "diep");
+    EXPECT_TRUE(files::Scratch::create(deep, "~lang-", ".tmp").has_value());
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(files::text(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool claimed(std::string_view name) { return name.starts_with("~a-"); }
+
+TEST(Files, CommitPutsTheWholeFileInPlaceOrLeavesTheTargetAlone) {
+    const fixture::TempFolder temp("files_commit");
+    const fs::path& folder = temp.path();
+    const fs::path target = folder / "doel.txt";
+    fixture::write_file(target, "oud");
+
+    files::NewFile first = files::create_new(folder, "~a-", ".tmp", files::Mode::binary);
+    ASSERT_TRUE(first.file);
+    ASSERT_EQ(std::fwrite("nieuw", 1, 5, first.file.get()), 5u);  // still in the C library's buffer
+    EXPECT_TRUE(files::commit(first, target));
+    EXPECT_EQ(read_back(target), "nieuw");
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{"doel.txt"});
+
+    // A read-only target stays as it was, and the new file goes.
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    files::NewFile second = files::create_new(folder, "~a-", ".tmp", files::Mode::binary);
+    ASSERT_TRUE(second.file);
+    ASSERT_EQ(std::fwrite("later", 1, 5, second.file.get()), 5u);
+    EXPECT_FALSE(files::commit(second, target));
+    EXPECT_EQ(read_back(target), "nieuw");
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{"doel.txt"});
+    fs::permissions(target, fs::perms::owner_all);
+}
+
+// What a killed run left goes; what a run still writes stays, and can still be put in
+// place; what is not ours stays.
+TEST(Files, SweepRemovesOnlyOurFilesThatNoOneHolds) {
+    const fixture::TempFolder temp("files_sweep");
+    const fs::path& folder = temp.path();
+    files::NewFile left = files::create_new(folder, "~a-", ".tmp", files::Mode::binary);
+    ASSERT_TRUE(left.file);
+    left.file.reset();  // its run was killed
+    files::NewFile held = files::create_new(folder, "~a-", ".tmp", files::Mode::binary);
+    ASSERT_TRUE(held.file);
+    ASSERT_EQ(std::fwrite("heel", 1, 4, held.file.get()), 4u);
+    fixture::write_file(folder / "~b-0123456789abcdef.tmp", "niet van ons");
+
+    files::sweep(folder, claimed);
+    EXPECT_FALSE(fs::exists(left.path));
+    EXPECT_TRUE(fs::exists(held.path));
+    EXPECT_TRUE(fs::exists(folder / "~b-0123456789abcdef.tmp"));
+    EXPECT_TRUE(files::commit(held, folder / "doel.txt"));
+    EXPECT_EQ(read_back(folder / "doel.txt"), "heel");
+
+    // A missing folder is nothing to sweep.
+    files::sweep(folder / "weg", claimed);
+}
+
+TEST(Files, ScratchFileHasNoNameLeftAndReadsBackAtAnyOffset) {
+    const fixture::TempFolder temp("files_scratch");
+    const fs::path& folder = temp.path();
+    {
+        std::optional<files::Scratch> scratch = files::Scratch::create(folder, "~a-", ".tmp");
+        ASSERT_TRUE(scratch.has_value());
+        const std::string bytes = "0123456789";
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), scratch->file()), bytes.size());
+        ASSERT_EQ(std::fflush(scratch->file()), 0);
+#ifdef _WIN32
+        // Named while it is open, and shared with no one: no other program, nor a sweep,
+        // can open or remove it.
+        ASSERT_EQ(names_in(folder).size(), 1u);
+        EXPECT_EQ(read_back(scratch->name()), "<niet te openen>");
+        files::sweep(folder, claimed);
+        EXPECT_EQ(names_in(folder).size(), 1u);
+#else
+        EXPECT_EQ(names_in(folder), std::vector<std::string>{});
+#endif
+        struct Case {
+            std::uint64_t offset;
+            std::size_t size;
+            std::string expected;
+        };
+        const Case cases[] = {{0, 10, "0123456789"}, {7, 2, "78"}, {8, 5, "89"}, {10, 3, ""}, {99, 1, ""}};
+        for (const Case& c : cases) {
+            std::string out(c.size, '\0');
+            const std::optional<std::size_t> got = scratch->read_at(c.offset, out.data(), c.size);
+            ASSERT_TRUE(got.has_value()) << c.offset;
+            out.resize(*got);
+            EXPECT_EQ(out, c.expected) << "from " << c.offset;
+        }
+    }
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{});
+    EXPECT_FALSE(files::Scratch::create(folder / "weg", "~a-", ".tmp").has_value());
 }
 
 }  // namespace

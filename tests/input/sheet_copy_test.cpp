@@ -1,14 +1,20 @@
 // The compact copy of the fiche sheet: the rows read back from it are the rows the sheet
 // gives, value for value; a damaged sheet gives its error and leaves no file; a folder
 // that takes no file gives no copy, and the rows then come from the sheet itself; a copy
-// that cannot be read back gives an error of its own.
+// that was harmed gives an error of its own; the copy leaves no name behind.
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "input/fiche_row.h"
 #include "input/sheet_copy.h"
@@ -81,7 +87,13 @@ TEST_F(SheetCopyTest, RowsReadBackAsTheSheetGivesThem) {
     ASSERT_FALSE(read.error) << read.error;
     std::optional<input::SheetCopy>& copy = read.copy;
     ASSERT_TRUE(copy.has_value());
-    EXPECT_TRUE(fs::exists(copy->path()));
+    // No name another program could open or a kill could leave behind: on Windows only
+    // while the copy is open, elsewhere none at all.
+#ifdef _WIN32
+    EXPECT_EQ(listing(folder).size(), 2u);
+#else
+    EXPECT_EQ(listing(folder), std::vector<std::string>{"werkmap.xlsx"});
+#endif
 
     const std::vector<input::FicheRow> from_sheet = fiche_rows(workbook, nullptr);
     const std::vector<input::FicheRow> from_copy = fiche_rows(workbook, &*copy);
@@ -98,9 +110,8 @@ TEST_F(SheetCopyTest, RowsReadBackAsTheSheetGivesThem) {
             }
         }
     }
-    const fs::path file = copy->path();
     copy.reset();
-    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(listing(folder), std::vector<std::string>{"werkmap.xlsx"});
 }
 
 TEST_F(SheetCopyTest, DamagedSheetGivesItsErrorAndLeavesNoFile) {
@@ -126,42 +137,47 @@ TEST_F(SheetCopyTest, FolderWithoutRoomGivesNoCopyButStillReadsTheSheet) {
     EXPECT_EQ(read_damaged.error.damage, xlsx::Damage::bad_number) << read_damaged.error;
 }
 
-TEST_F(SheetCopyTest, CopyThatCannotBeReadBackGivesItsOwnError) {
+// The copy has no name to harm it by, so it is harmed through its own file.
+TEST_F(SheetCopyTest, CopyCutShortOrLengthenedGivesItsOwnError) {
     const xlsx::Workbook workbook = open(every_kind);
-    enum class Harm { removed, last_row_cut, bytes_after_last_row };
+    enum class Harm { last_row_cut, bytes_after_last_row };
     struct Case {
         const char* label;
         Harm harm;
-        input::CopyFault fault;
-        bool names_file;
     };
     const Case cases[] = {
-        {"removed before it is read", Harm::removed, input::CopyFault::unreadable, true},
-        {"last row cut off", Harm::last_row_cut, input::CopyFault::incomplete, false},
+        {"last row cut off", Harm::last_row_cut},
         // Too few bytes even for a row's byte count.
-        {"stray bytes after the last row", Harm::bytes_after_last_row, input::CopyFault::incomplete, false},
+        {"stray bytes after the last row", Harm::bytes_after_last_row},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         input::ReadThrough read = make_copy(workbook, folder);
         ASSERT_TRUE(read.copy.has_value()) << read.error;
-        const fs::path file = read.copy->path();
+        std::FILE* file = read.copy->file().file();
+        ASSERT_EQ(std::fseek(file, 0, SEEK_END), 0);
+        const long size = std::ftell(file);
         switch (c.harm) {
-            case Harm::removed: fs::remove(file); break;
-            case Harm::last_row_cut: fs::resize_file(file, fs::file_size(file) - 1); break;
-            case Harm::bytes_after_last_row: std::ofstream(file, std::ios::binary | std::ios::app) << "xy"; break;
+            case Harm::last_row_cut:
+#ifdef _WIN32
+                ASSERT_EQ(_chsize_s(_fileno(file), size - 1), 0);
+#else
+                ASSERT_EQ(ftruncate(fileno(file), size - 1), 0);
+#endif
+                break;
+            case Harm::bytes_after_last_row:
+                ASSERT_EQ(std::fwrite("xy", 1, 2, file), 2u);
+                ASSERT_EQ(std::fflush(file), 0);
+                break;
         }
-        const input::ReadError expected{.copy = {.fault = c.fault, .file = c.names_file ? file : fs::path()}};
+        const input::ReadError expected{.copy = {.fault = input::CopyFault::incomplete}};
         input::ReadError error;
         auto rows = input::FicheRows::open(workbook, input::maxcols, error, &*read.copy);
-        if (rows) {
-            input::FicheRow row;
-            while (rows->next(row)) {
-            }
-            error = rows->error();
+        ASSERT_TRUE(rows.has_value()) << error;
+        input::FicheRow row;
+        while (rows->next(row)) {
         }
-        EXPECT_EQ(rows.has_value(), c.fault != input::CopyFault::unreadable);
-        EXPECT_EQ(error, expected);
+        EXPECT_EQ(rows->error(), expected);
     }
 }
 
