@@ -18,17 +18,22 @@ bool is_file(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-// The settings step: with a settings file in the folder, read the level and open the log.
+// The settings step: with a settings file in the folder, read the level, open the log, and
+// make the run strict when the file says so.
 // Returns false (after saying why) when the settings or the log cannot be used.
 bool settings_step(RunState& state, const Paths& paths, const Seams& seams) {
+    // A workbook chosen after another is judged by its own folder's file.
+    state.strict = state.strict_asked;
     if (!is_file(paths.settings)) return true;
-    std::string level;
+    settings::Settings read;
     settings::SettingsError error;
-    if (!settings::read_loglevel(paths.settings, level, error)) {
+    if (!settings::read_settings(paths.settings, read, error)) {
         seams.info_box(messages::settings_title, settings::to_dutch(error));
         return false;
     }
+    const std::string& level = read.level;
     state.loglevel = level;
+    state.strict = state.strict_asked || read.strict;
     // An unknown level name (lower case included) counts as a missing key: the log is
     // not opened, so a corrected file works on the next choice.
     if (!settings::is_level_name(level)) {

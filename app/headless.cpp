@@ -17,10 +17,13 @@ namespace app {
 namespace {
 
 constexpr std::string_view usage =
-    "gebruik: fiche28110-convert INVOERBESTAND.xlsx\n"
+    "gebruik: fiche28110-convert [--strikt] INVOERBESTAND.xlsx\n"
     "Controleert het Excel bestand met de fiches 281.10 en maakt, als er geen fouten zijn,\n"
     "de XML aangifte en het GEN_PRINT bestand aan naast het invoerbestand.\n"
     "Het afdruksjabloon 28110_GEN_PRINT.xlsx moet in dezelfde map staan.\n"
+    "--strikt: weigert ook wat de administratie bij het opladen weigert en de eigen regels\n"
+    "doorlaten (controlecijfers, datum in dienst na datum uit dienst, ...), zoals\n"
+    "[CONTROLE] strikt = ja in Fiche28110.ini.\n"
     "Afsluitcode: 0 aangemaakt, 1 fouten in het Excel bestand (zie Fische28110_ERROR.txt),\n"
     "2 elke andere fout.\n";
 
@@ -31,8 +34,9 @@ Date local_today() {
 
 // Checks and converts one input workbook. Its path is made whole and given "/" between
 // folders, as the file dialog of the window program gives it.
-int convert_file(const std::filesystem::path& arg, const Seams& seams, std::ostream& out) {
+int convert_file(const std::filesystem::path& arg, bool strict, const Seams& seams, std::ostream& out) {
     RunState state;
+    state.strict_asked = strict;
     std::error_code ec;
     const auto absolute = std::filesystem::absolute(arg, ec);
     state.filename = ec ? arg : files::generic_path(absolute.lexically_normal());
@@ -76,12 +80,26 @@ int convert_command(std::span<const std::filesystem::path> args, const Seams& se
         out << "fiche28110-convert " << fiche_version << '\n';
         return exit_converted;
     }
-    if (args.size() != 1 || option.empty() || option.starts_with("-")) {
+    // --strikt, before or after the workbook, and one workbook.
+    bool strict = false;
+    const std::filesystem::path* input = nullptr;
+    bool usable = !args.empty();
+    for (const std::filesystem::path& arg : args) {
+        const std::string text = files::text(arg);
+        if (text == "--strikt" && !strict) {
+            strict = true;
+        } else if (input == nullptr && !text.empty() && !text.starts_with("-")) {
+            input = &arg;
+        } else {
+            usable = false;
+        }
+    }
+    if (!usable || input == nullptr) {
         err << usage;
         return exit_failed;
     }
 
-    return guarded(seams, exit_failed, [&] { return convert_file(args[0], seams, out); });
+    return guarded(seams, exit_failed, [&] { return convert_file(*input, strict, seams, out); });
 }
 
 }  // namespace app

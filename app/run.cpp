@@ -41,9 +41,10 @@ RunOutcome fail(const Seams& seams, std::string_view title, std::string_view tex
 // administration's limits on the texts they become, so that no declaration is made that
 // the upload would refuse. Each returns nullopt when every check ran, else the outcome to
 // end with.
-std::optional<RunOutcome> check_general(const input::GeneralData& general, fields::DeclarationTexts& texts,
-                                        validation::ErrorReport& report, const Seams& seams) {
-    validation::check_general_data(report, general);
+std::optional<RunOutcome> check_general(const input::GeneralData& general, validation::Checking checking,
+                                        fields::DeclarationTexts& texts, validation::ErrorReport& report,
+                                        const Seams& seams) {
+    validation::check_general_data(report, general, checking);
     if (report.lines == 0) {
         output::general_texts(general, texts);
         validation::check_general_lengths(report, general, texts);
@@ -55,7 +56,8 @@ std::optional<RunOutcome> check_general(const input::GeneralData& general, field
 
 // The fiche rows' checks tell `build` how far the rows passed, or that one failed.
 std::optional<RunOutcome> check_fiches(const xlsx::Workbook& workbook, const input::SheetCopy* fiche_copy,
-                                       const fields::IncomeYear& year, fields::DeclarationTexts& texts,
+                                       const fields::IncomeYear& year, validation::Checking checking,
+                                       fields::DeclarationTexts& texts,
                                        validation::ErrorReport& report, OutputBuild& build, const Seams& seams) {
     input::ReadError error;
     auto rows = input::FicheRows::open(workbook, year.schema_28110.size(), error, fiche_copy);
@@ -67,7 +69,7 @@ std::optional<RunOutcome> check_fiches(const xlsx::Workbook& workbook, const inp
     std::uint32_t last_row = 0;
     const auto check_row = [&](const input::FicheRow& checked, std::size_t sequence) {
         const std::size_t lines_before = report.lines;
-        validation::check_fiche_row(report, year, checked);
+        validation::check_fiche_row(report, year, checked, checking);
         if (report.lines != lines_before) return;
         // A row that passed its checks: its record's texts against the lengths, then its
         // part of the control totals (false once a total no longer fits: the amounts are
@@ -128,6 +130,8 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
     settings::debug_line("path >>>>>>>>>>>>>>>>>>>> %s", files::generic_text(paths.folder));
     settings::debug_line("inputfile >>>>>>>>>>>>>>>>>>>> %s", files::text(paths.file_name));
     settings::debug_line("loglevel  >>>>>>>>>>>>>>>>>>>> %s", state.loglevel);
+    if (state.strict) settings::debug_line("controle  >>>>>>>>>>>>>>>>>>>> %s", "strikt");
+    const auto checking = state.strict ? validation::Checking::strict : validation::Checking::normal;
 
     std::error_code ec;
     std::filesystem::current_path(paths.folder, ec);
@@ -171,13 +175,13 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
         return fail(seams, messages::report_title, validation::to_dutch(report_error));
 
     fields::DeclarationTexts texts;
-    if (auto stop = check_general(general, texts, report, seams)) return *stop;
+    if (auto stop = check_general(general, checking, texts, report, seams)) return *stop;
     // Once the general data passed, the outputs are built beside the fiche checks, a row
     // behind them; the build is given up (and its temporary files removed) when they fail.
     // The diagnostic log records the steps in their order: with it open, one thread does all.
     const bool threads = !files::speed_path_off("threads") && !settings::debug_enabled();
     OutputBuild build(*workbook, copy, year, general, paths.xml, *print, threads && report.lines == 0);
-    const std::optional<RunOutcome> checks_stopped = check_fiches(*workbook, copy, year, texts, report, build, seams);
+    const std::optional<RunOutcome> checks_stopped = check_fiches(*workbook, copy, year, checking, texts, report, build, seams);
     if (validation::found_errors(report)) state.Fout = true;
     if (checks_stopped) return *checks_stopped;
     if (state.Fout) {

@@ -13,6 +13,8 @@ namespace app {
 struct RunState {
     std::filesystem::path filename;  // the chosen input workbook, "/" between folders
     std::string loglevel;            // level name from the settings file, empty without one
+    bool strict_asked = false;       // --strikt on the command line
+    bool strict = false;             // the administration's blocking checks too: asked, or the settings file says so
     bool Fout = false;               // the run error flag: raised by every failure, never lowered
 };
 

@@ -122,14 +122,16 @@ const GeneralField algemeen_fields[] = {
      {"Ondernemingsnummer", "{}, zonder punten of spaties, bv. 0412345614.", Format::text, 0,
       "{}, bv. `0412345614`", nullptr,
       {enterprise_number_check,
-       "Oranje: begint niet met 0 of 1, of de controlecijfers kloppen niet; de administratie weigert het."}}},
+       "Oranje: begint niet met 0 of 1, of de controlecijfers kloppen niet; de administratie weigert het."}},
+     StrictCheck::enterprise_number},
     {el::v0025_typeenvoi.name, fixed(input::v0025_typeenvoi), {string, false, {}, {}, {}, {}, no_limit}},
     {el::v0028_landwoonplaats.name, fixed(input::v0028_landwoonplaats), {string, false, 1, 5, {}, {}, no_limit}},
     {el::v0030_nationaalnummer.name, cell(&GeneralData::v0030_nationaalnummer),
      {any, true, 11, 11, {}, digits, no_limit}, nationaalnummer_elements,
      {"Rijksregisternr. (facultatief)",
       "Mag leeg blijven. Anders {}, zonder punten of streepjes, bv. 85010112387.", Format::text, 0,
-      "mag leeg blijven; anders {}", nullptr, national_number_warning}},
+      "mag leeg blijven; anders {}", nullptr, national_number_warning},
+     StrictCheck::national_number},
     {el::a1007_division.name, cell(&GeneralData::a1007_division),
      {number, false, 1, 4, {}, digits, no_limit}, division_elements,
      {"Afdelingsnummer", "{}, bv. 1. Komt in elke fiche en op elke afdruklijn.", Format::whole, 0, "{}, bv. 1"}},
@@ -137,8 +139,9 @@ const GeneralField algemeen_fields[] = {
 // clang-format on
 
 // A column line: its field identifier is its own element's name.
-constexpr FicheField column(const Element& element, RuleSet rules, SheetText sheet) {
-    return {element.name, rules, &element, sheet};
+constexpr FicheField column(const Element& element, RuleSet rules, SheetText sheet,
+                            StrictCheck strict = StrictCheck::none) {
+    return {element.name, rules, &element, sheet, strict};
 }
 
 // Income 2023: columns A to Y; Z is not read.
@@ -147,7 +150,8 @@ constexpr FicheField fiches_2023[] = {
     // index and column: element; rules: type nullable min max allowed regex limit; template and guide
     /*  0 A */ column(el::f2011_nationaalnr, {any, true, 11, 11, {}, digits, no_limit},
                       {"Rijksregisternummer", "{}, bv. 85010112387. Mag leeg als H en I of K ingevuld zijn.",
-                       Format::text, 16, "rijksregisternummer ({})", "zie hieronder", national_number_warning}),
+                       Format::text, 16, "rijksregisternummer ({})", "zie hieronder", national_number_warning},
+                      StrictCheck::national_number),
     /*  1 B */ column(el::f2013_naam, {string, false, 1, 41, {}, {}, no_limit},
                       {"Naam", "Verplicht. {}, bv. Peeters.", Format::text, 18, "naam ({})", "ja"}),
     /*  2 C */ column(el::f2114_voornamen, {string, false, 1, 15, {}, {}, no_limit},
@@ -166,6 +170,7 @@ constexpr FicheField fiches_2023[] = {
     /*  7 H */ column(el::f2012_geboortedatum, {date, true, 10, 10, {}, date_text, no_limit},
                       {"Geboortedatum", "{}, bv. 01/01/1985. Mag leeg als A of K ingevuld is; anders samen met I invullen.",
                        Format::date, 12, "geboortedatum ({})", "zie hieronder",
+                       // A warning only: no blocking rule of the administration compares them.
                        {birth_date_check, "Oranje: de geboortedatum past niet bij het rijksregisternummer in A."}}),
     /*  8 I */ column(el::f2105_birthplace, {string, true, 1, 27, {}, {}, no_limit},
                       {"Geboorteplaats", "{}, bv. Brugge.", Format::text, 14, "geboorteplaats ({})", "zie hieronder"}),
@@ -177,11 +182,13 @@ constexpr FicheField fiches_2023[] = {
                       {"Fiscaal identificatienummer",
                        "Buitenlands fiscaal nummer, {}, bv. TIN4477120. Alleen als G niet 150 of 0 is.", Format::text,
                        16, "buitenlands fiscaal identificatienummer ({})",
-                       "alleen als de werknemer in het buitenland woont"}),
+                       "alleen als de werknemer in het buitenland woont"},
+                      StrictCheck::not_national_number),
     /* 11 L */ column(el::f10_2055_datumvanindienstt, {date, true, 10, 10, {}, date_text, no_limit},
                       {"Datum in dienst", "Datum van indiensttreding: {}, bv. 01/03/2023. Mag leeg.", Format::date, 12,
                        "datum in dienst ({})", "nee",
-                       {dates_in_order_check, "Oranje: de datum in dienst valt na de datum uit dienst (M)."}}),
+                       {dates_in_order_check, "Oranje: de datum in dienst valt na de datum uit dienst (M)."}},
+                      StrictCheck::entry_before_leaving),
     /* 12 M */ column(el::f10_2056_datumvanvertrek, {date, true, 10, 10, {}, date_text, no_limit},
                       {"Datum uit dienst", "Datum van vertrek: {}, bv. 30/11/2023. Mag leeg.", Format::date, 12,
                        "datum uit dienst ({})", "nee",

@@ -46,6 +46,19 @@ struct Warning {
     const char* meaning = nullptr;  // the line the input message adds: what the colour means
 };
 
+// A blocking rule of the administration that the tool's own rules let through. A strict run
+// refuses a value that breaks it; a normal run converts it, since the administration's test
+// sending tells the clerk too. Where the template colours the same mistake (the Warnings of
+// A, C14 and C21, and the dates of L and M) the two are held to one table of cases. A fiche
+// without any amount is refused in a strict run as well; it belongs to no single column.
+enum class StrictCheck {
+    none,
+    national_number,       // 11 digits: the check digits
+    enterprise_number,     // 10 digits: begins with 0 or 1, and the check digits
+    entry_before_leaving,  // the entry date (this column) not after the leaving date (M)
+    not_national_number,   // a foreign tax number other than the national number (A)
+};
+
 // What the template and the guide say about one cell or column. In `hint` and `guide`, "{}"
 // stands for the bound of the template's entry check in words (made from the same numbers
 // as the check); a hint of a choice from a list names the choices itself.
@@ -76,6 +89,7 @@ struct GeneralField {
     // from it and are not among them); empty for a value the run supplies.
     std::span<const Element* const> elements = {};
     SheetText sheet = {};  // no label: a value the run supplies, not in the template
+    StrictCheck strict = StrictCheck::none;
 };
 
 // One line of schema_28110: a column of the fiche sheet, by position.
@@ -84,6 +98,7 @@ struct FicheField {
     RuleSet rules;
     const Element* element = nullptr;  // its own element in the fiche record
     SheetText sheet = {};
+    StrictCheck strict = StrictCheck::none;
 };
 
 extern const std::span<const GeneralField> schema_algemeen;

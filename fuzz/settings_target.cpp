@@ -10,14 +10,14 @@ namespace {
 
 struct Reading {
     bool ok = false;
-    std::string level;
+    settings::Settings settings;
     settings::SettingsError error;
     friend bool operator==(const Reading&, const Reading&) = default;
 };
 
 Reading parse(std::string_view text) {
     Reading reading;
-    reading.ok = settings::parse_loglevel(text, reading.level, reading.error);
+    reading.ok = settings::parse_settings(text, reading.settings, reading.error);
     return reading;
 }
 
@@ -37,8 +37,9 @@ Outcome read_settings(std::string_view bytes) {
     require(reading.ok == !reading.error, "a refusal says why, and only a refusal");
     if (reading.ok) {
         const std::string_view blanks = " \t\r\f\v\n";
-        require(reading.level.empty() || (blanks.find(reading.level.front()) == std::string_view::npos &&
-                                          blanks.find(reading.level.back()) == std::string_view::npos),
+        const std::string& level = reading.settings.level;
+        require(level.empty() || (blanks.find(level.front()) == std::string_view::npos &&
+                                  blanks.find(level.back()) == std::string_view::npos),
                 "the level comes without blanks around it");
     }
     // A file saved with Windows line ends, or with a byte-order mark, reads the same.

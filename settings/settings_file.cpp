@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr std::string_view wanted_section = "LOGLEVEL";
 constexpr std::string_view wanted_key = "level";
+constexpr std::string_view strict_section = "CONTROLE";
+constexpr std::string_view strict_key = "strikt";
 
 // A settings file is a few lines; anything far bigger is not one of ours.
 constexpr std::uintmax_t max_file_size = 1 << 20;
@@ -45,6 +48,8 @@ std::string what_is_wrong(const SettingsError& e) {
             return "sleutel \"" + e.text + "\" komt twee keer voor in sectie [" + e.section + "]";
         case SettingsFault::no_section: return "sectie [LOGLEVEL] ontbreekt";
         case SettingsFault::no_key: return "sleutel level ontbreekt in sectie [LOGLEVEL]";
+        case SettingsFault::strict_value:
+            return "sleutel strikt in sectie [CONTROLE] moet ja of nee zijn, niet \"" + e.text + "\"";
     }
     return {};
 }
@@ -62,7 +67,7 @@ std::string to_dutch(const SettingsError& error) {
     return sentence + what_is_wrong(error);
 }
 
-bool parse_loglevel(std::string_view ini_text, std::string& level, SettingsError& error) {
+bool parse_settings(std::string_view ini_text, Settings& settings, SettingsError& error) {
     constexpr std::string_view bom = "\xEF\xBB\xBF";
     if (ini_text.substr(0, bom.size()) == bom) ini_text.remove_prefix(bom.size());
 
@@ -72,6 +77,8 @@ bool parse_loglevel(std::string_view ini_text, std::string& level, SettingsError
     bool in_section = false;
     bool found = false;
     std::string value;
+    std::optional<std::string> strict_value;
+    std::size_t strict_line = 0;
 
     for (std::size_t number = 1; !ini_text.empty(); ++number) {
         const auto end = ini_text.find('\n');
@@ -117,6 +124,10 @@ bool parse_loglevel(std::string_view ini_text, std::string& level, SettingsError
             found = true;
             value = std::string(trim(line.substr(separator + 1)));
         }
+        if (section == strict_section && key_name == strict_key) {
+            strict_value = std::string(trim(line.substr(separator + 1)));
+            strict_line = number;
+        }
     }
 
     if (!sections.contains(std::string(wanted_section))) {
@@ -127,11 +138,16 @@ bool parse_loglevel(std::string_view ini_text, std::string& level, SettingsError
         error = SettingsError{.fault = SettingsFault::no_key};
         return false;
     }
-    level = value;
+    const bool strict = strict_value && lower(*strict_value) == "ja";
+    if (strict_value && !strict && lower(*strict_value) != "nee") {
+        error = at_line(strict_line, SettingsFault::strict_value, *strict_value);
+        return false;
+    }
+    settings = Settings{.level = value, .strict = strict};
     return true;
 }
 
-bool read_loglevel(const std::filesystem::path& path, std::string& level, SettingsError& error) {
+bool read_settings(const std::filesystem::path& path, Settings& settings, SettingsError& error) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) {
@@ -148,7 +164,7 @@ bool read_loglevel(const std::filesystem::path& path, std::string& level, Settin
         error = SettingsError{.fault = SettingsFault::unreadable, .file = path};
         return false;
     }
-    if (!parse_loglevel(text, level, error)) {
+    if (!parse_settings(text, settings, error)) {
         error.file = path;
         return false;
     }

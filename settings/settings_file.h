@@ -1,4 +1,5 @@
-// The optional settings file Fiche28110.ini: the level name of the diagnostic log.
+// The optional settings file Fiche28110.ini: the level name of the diagnostic log, and
+// whether the run is strict.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,7 @@ enum class SettingsFault {
     key_twice,           // `text`: the key, in `section`
     no_section,
     no_key,
+    strict_value,  // `text`: the value of strikt, which is neither ja nor nee
 };
 
 struct SettingsError {
@@ -36,12 +38,21 @@ struct SettingsError {
 // The Dutch sentence shown for a refused file: "Fiche28110.ini: regel 3: ...".
 std::string to_dutch(const SettingsError& error);
 
-// Reads the key "level" (any letter case) of section [LOGLEVEL] from INI text. Returns
-// false with `error` when the text is not valid INI (a key before any section, a section
-// or key given twice, a stray line) or has no such entry.
-[[nodiscard]] bool parse_loglevel(std::string_view ini_text, std::string& level, SettingsError& error);
+// What a settings file says.
+struct Settings {
+    std::string level;    // [LOGLEVEL] level, as written
+    bool strict = false;  // [CONTROLE] strikt = ja: the administration's blocking checks too
+    bool operator==(const Settings&) const = default;
+};
+
+// Reads the key "level" (any letter case) of section [LOGLEVEL] from INI text, which it
+// must have, and the key "strikt" of section [CONTROLE], which it may have: "ja" or "nee"
+// (any letter case). Returns false with `error` when the text is not valid INI (a key
+// before any section, a section or key given twice, a stray line), has no level, or says
+// something else for strikt.
+[[nodiscard]] bool parse_settings(std::string_view ini_text, Settings& settings, SettingsError& error);
 
 // Reads the file at `path` and parses it as above.
-[[nodiscard]] bool read_loglevel(const std::filesystem::path& path, std::string& level, SettingsError& error);
+[[nodiscard]] bool read_settings(const std::filesystem::path& path, Settings& settings, SettingsError& error);
 
 }  // namespace settings

@@ -53,6 +53,11 @@ void Validate_28110(ErrorReport& report, const fields::IncomeYear& year, Coordin
     std::vector<std::string> messages;
     check_value(*rules, value, messages);
     if (messages.empty()) return;
+    append_fiche_line(report, coordinate, field_id, value, messages);
+}
+
+void append_fiche_line(ErrorReport& report, Coordinate coordinate, std::string_view field_id,
+                       const input::CellValue& value, std::span<const std::string> messages) {
     std::string line = "Blad Fische28110: cel:";
     line += coordinate_text(coordinate);
     line += " value: ";

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,9 @@ void Validate_Algemeen(ErrorReport& report, std::string_view field_id, const inp
 // " value: " + the value text + " " + the error text.
 void Validate_28110(ErrorReport& report, const fields::IncomeYear& year, Coordinate coordinate,
                     std::string_view field_id, const input::CellValue& value);
+
+// The line Validate_28110 appends for `messages` about the cell at `coordinate`.
+void append_fiche_line(ErrorReport& report, Coordinate coordinate, std::string_view field_id,
+                       const input::CellValue& value, std::span<const std::string> messages);
 
 }  // namespace validation

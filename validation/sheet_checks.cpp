@@ -7,6 +7,7 @@
 #include "validation/cross_checks.h"
 #include "validation/field_checks.h"
 #include "validation/schemas.h"
+#include "validation/strict_checks.h"
 
 namespace validation {
 namespace {
@@ -20,12 +21,14 @@ input::CellValue general_value(const fields::GeneralValue& source, const input::
 
 }  // namespace
 
-void check_general_data(ErrorReport& report, const input::GeneralData& general) {
+void check_general_data(ErrorReport& report, const input::GeneralData& general, Checking checking) {
     for (const fields::GeneralField& field : fields::schema_algemeen)
         Validate_Algemeen(report, field.field_id, general_value(field.value, general));
+    if (checking == Checking::strict) check_general_strict(report, general);
 }
 
-void check_fiche_row(ErrorReport& report, const fields::IncomeYear& year, const input::FicheRow& row) {
+void check_fiche_row(ErrorReport& report, const fields::IncomeYear& year, const input::FicheRow& row,
+                     Checking checking) {
     using namespace input;
     const auto& columns = year.schema_28110;
     for (std::size_t index = 0; index < columns.size(); ++index)
@@ -45,6 +48,7 @@ void check_fiche_row(ErrorReport& report, const fields::IncomeYear& year, const 
     Check_bezoldiging(report, cell(pos_f10_2060_gewonebezoldiginge), cell(pos_f10_2074_bedrijfsvoorheffing));
     Check_identity(report, cell(pos_f2011_nationaalnr), cell(pos_f2012_geboortedatum), cell(pos_f2105_birthplace),
                    cell(pos_f10_2109_fiscaalidentificat));
+    if (checking == Checking::strict) check_fiche_strict(report, year, row);
 }
 
 void check_empty_run(ErrorReport& report, std::uint32_t first, std::uint32_t last) {

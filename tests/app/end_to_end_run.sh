@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The command itself, end to end, in a folder with a non-ASCII name: the bundled example
 # converts (with a settings file that turns the log on), and the empty input template gives
-# the error report. The declaration, the report and the log end every line the platform's
+# the error report, and so does the example in a strict run (--strikt), with the log saying
+# so and the example's two wrong check digits. The declaration, the report and the log end
+# every line the platform's
 # way (CR LF on Windows, LF elsewhere; the last line too, never CR CR LF) and start
 # without a byte-order mark; the log names the folder in UTF-8; the command prints the
 # output paths in UTF-8; the declaration validates against the schema.
@@ -57,3 +59,15 @@ status=0
 [ "$status" -eq 1 ] || fail "the empty template gave status $status, not 1"
 check_line_ends "$folder/Fische28110_ERROR.txt"
 grep -q "verplicht veld" "$folder/Fische28110_ERROR.txt" || fail "the report lacks its lines"
+
+# The strict run refuses the example for exactly its two numbers, and writes nothing.
+rm -f "$folder/lonen.xml" "$folder/lonen_GEN_PRINT.xlsx"
+status=0
+"$@" --strikt "$folder/lonen.xlsx" >/dev/null 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "the example in a strict run gave status $status, not 1"
+check_line_ends "$folder/Fische28110_ERROR.txt"
+[ "$(grep -c '(strikte controle)' "$folder/Fische28110_ERROR.txt")" -eq 2 ] ||
+  fail "the strict run's report is not the example's two lines: $(cat "$folder/Fische28110_ERROR.txt")"
+grep -q "^Blad Algemeen: cel:C14 value: 0412345678 " "$folder/Fische28110_ERROR.txt" || fail "no line for C14"
+grep -q "controle  >>>>>>>>>>>>>>>>>>>> strikt" "$folder/Fiche28110_log.txt" || fail "the log does not say the run is strict"
+[ ! -e "$folder/lonen.xml" ] && [ ! -e "$folder/lonen_GEN_PRINT.xlsx" ] || fail "the strict run wrote an output"

@@ -48,6 +48,9 @@ const IniCase ini_cases[] = {
     {"empty value", "[LOGLEVEL]\nlevel =\n", true, ""},
     {"other sections ignored", "[ANDERE]\nlevel = INFO\nx = 1\n[LOGLEVEL]\nlevel = DEBUG\n", true, "DEBUG"},
     {"same key in another section", "[LOGLEVEL]\nlevel = DEBUG\n[X]\nlevel = INFO\n", true, "DEBUG"},
+    {"strikt = nee", "[LOGLEVEL]\nlevel = DEBUG\n[CONTROLE]\nstrikt = nee\n", true, "DEBUG"},
+    {"CONTROLE without strikt", "[CONTROLE]\nx = ja\n[LOGLEVEL]\nlevel = DEBUG\n", true, "DEBUG"},
+    {"strikt in another section", "[LOGLEVEL]\nlevel = DEBUG\nstrikt = ja\n", true, "DEBUG"},
 
     {"empty file", "", false, "", SettingsFault::no_section},
     {"lower-case section", "[loglevel]\nlevel = DEBUG\n", false, "", SettingsFault::no_section},
@@ -60,20 +63,27 @@ const IniCase ini_cases[] = {
     {"junk line", "[LOGLEVEL]\nlevel = DEBUG\nzomaar tekst\n", false, "", SettingsFault::stray_line, 3, "zomaar tekst"},
     {"empty key", "[LOGLEVEL]\n= DEBUG\nlevel = DEBUG\n", false, "", SettingsFault::stray_line, 2, "= DEBUG"},
     {"unclosed section", "[LOGLEVEL\nlevel = DEBUG\n", false, "", SettingsFault::incomplete_section, 1, "[LOGLEVEL"},
+    {"strikt neither ja nor nee", "[LOGLEVEL]\nlevel = DEBUG\n[CONTROLE]\nstrikt = yes\n", false, "",
+     SettingsFault::strict_value, 4, "yes"},
+    {"strikt empty", "[CONTROLE]\nstrikt =\n[LOGLEVEL]\nlevel = DEBUG\n", false, "", SettingsFault::strict_value, 2, ""},
+    {"strikt twice", "[LOGLEVEL]\nlevel = DEBUG\n[CONTROLE]\nstrikt = ja\nSTRIKT = nee\n", false, "",
+     SettingsFault::key_twice, 5, "STRIKT", "CONTROLE"},
+    {"strikt = ja still needs the level", "[CONTROLE]\nstrikt = ja\n", false, "", SettingsFault::no_section},
 };
 
 class IniText : public testing::TestWithParam<IniCase> {};
 
 TEST_P(IniText, ReadsLevelOrRefuses) {
     const IniCase& c = GetParam();
-    std::string level = "earlier";
+    const settings::Settings earlier{.level = "earlier", .strict = true};
+    settings::Settings read = earlier;
     settings::SettingsError error;
-    const bool ok = settings::parse_loglevel(c.text, level, error);
+    const bool ok = settings::parse_settings(c.text, read, error);
     ASSERT_EQ(ok, c.ok) << settings::to_dutch(error);
     if (c.ok) {
-        EXPECT_EQ(level, c.level);
+        EXPECT_EQ(read, (settings::Settings{.level = c.level, .strict = false})) << "strict only with strikt = ja";
     } else {
-        EXPECT_EQ(level, "earlier") << "a refused file leaves the level alone";
+        EXPECT_EQ(read, earlier) << "a refused file leaves the settings alone";
     }
     EXPECT_EQ(error.fault, c.fault) << settings::to_dutch(error);
     EXPECT_EQ(error.line, c.line) << settings::to_dutch(error);
@@ -84,23 +94,34 @@ TEST_P(IniText, ReadsLevelOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(Cases, IniText, testing::ValuesIn(ini_cases),
                          fixture::CaseName());
 
+// ja in any letter case, beside the level, in either order of the sections.
+TEST(SettingsFile, StriktJaMakesTheRunStrict) {
+    for (const char* text : {"[LOGLEVEL]\nlevel = WARNING\n[CONTROLE]\nstrikt = ja\n",
+                             "[CONTROLE]\n  Strikt : Ja \r\n[LOGLEVEL]\nlevel = WARNING\n"}) {
+        settings::Settings read;
+        settings::SettingsError error;
+        ASSERT_TRUE(settings::parse_settings(text, read, error)) << text << ": " << settings::to_dutch(error);
+        EXPECT_EQ(read, (settings::Settings{.level = "WARNING", .strict = true})) << text;
+    }
+}
+
 TEST(SettingsFile, ReadsFromDiskAndNamesTheFileInErrors) {
     const fixture::TempFolder folder_owner("settings_file");
     const std::filesystem::path& folder = folder_owner.path();
     const auto ini = folder / "Fiche28110.ini";
-    std::string level;
+    settings::Settings read;
     settings::SettingsError error;
 
-    EXPECT_FALSE(settings::read_loglevel(ini, level, error));
+    EXPECT_FALSE(settings::read_settings(ini, read, error));
     EXPECT_EQ(error, (settings::SettingsError{.fault = SettingsFault::unreadable, .file = ini}));
 
     fixture::write_file(ini, "[LOGLEVEL]\nlevel = DEBUG\n");
-    ASSERT_TRUE(settings::read_loglevel(ini, level, error)) << settings::to_dutch(error);
-    EXPECT_EQ(level, "DEBUG");
+    ASSERT_TRUE(settings::read_settings(ini, read, error)) << settings::to_dutch(error);
+    EXPECT_EQ(read.level, "DEBUG");
 
     fixture::write_file(ini, "[LOGLEVEL]\nlevel = DEBUG\nlevel = INFO\n");
     error = {};
-    EXPECT_FALSE(settings::read_loglevel(ini, level, error));
+    EXPECT_FALSE(settings::read_settings(ini, read, error));
     EXPECT_EQ(error, (settings::SettingsError{
                          .fault = SettingsFault::key_twice, .line = 3, .text = "level", .section = "LOGLEVEL", .file = ini}));
 }
@@ -126,6 +147,8 @@ TEST(SettingsFile, EachRefusalReadsAsThisSentence) {
          "regel 3: sleutel \"LEVEL\" komt twee keer voor in sectie [LOGLEVEL]"},
         {{.fault = SettingsFault::no_section, .file = ini}, "Fiche28110.ini: sectie [LOGLEVEL] ontbreekt"},
         {{.fault = SettingsFault::no_key}, "sleutel level ontbreekt in sectie [LOGLEVEL]"},
+        {{.fault = SettingsFault::strict_value, .line = 4, .text = "yes", .file = ini},
+         "Fiche28110.ini: regel 4: sleutel strikt in sectie [CONTROLE] moet ja of nee zijn, niet \"yes\""},
     };
     for (const auto& c : cases) EXPECT_EQ(settings::to_dutch(c.error), c.sentence);
 

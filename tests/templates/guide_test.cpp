@@ -15,8 +15,8 @@
 #include "fields/catalogue.h"
 #include "input/general_data.h"
 #include "templates/input_fields.h"
-#include "tests/support/check_digits.h"
 #include "tests/support/zip_fixture.h"
+#include "validation/strict_checks.h"
 
 namespace {
 
@@ -132,8 +132,10 @@ TEST(Guide, OrangeCellsTableNamesEveryWarningOfTheTemplate) {
     EXPECT_TRUE(std::filesystem::exists(std::string(FICHE_SOURCE_DIR) + "/docs/" + picture));
 }
 
+// The strict run's own check digits: an example that fails them would be refused there.
 bool check_digits_pass(const std::string& digits) {
-    return digits.size() == 10 ? fixture::enterprise_number_passes(digits) : fixture::national_number_passes(digits);
+    return digits.size() == 10 ? validation::enterprise_number_passes(digits)
+                               : validation::national_number_passes(digits);
 }
 
 TEST(Examples, NationalAndEnterpriseNumbersInTheHintsAndTheGuidePassTheCheckDigits) {

@@ -2,7 +2,8 @@
 """The shipped input template's warnings, evaluated by LibreOffice Calc itself: each
 conditional format as Calc reads it from the template, on a table of right and wrong
 national numbers, enterprise numbers, birth dates and service dates, against the colour that
-warning_cases works out for each by the rules themselves. A disagreement names the case, its
+the table (tests/support/warning_table.cpp, printed by warning_cases) gives each; the strict
+run is held to the same table. A disagreement names the case, its
 values, and both results. The warnings also survive the template saved again in Calc.
 The templates of all income years warn alike (warning_cases stops when they do not), so
 the oldest year's template stands for them all.
@@ -201,7 +202,7 @@ def main():
 
         if problems:
             fail("%d disagreements:\n%s" % (len(problems), "\n".join(problems)))
-        print("libreoffice_warnings_test: %d fiche cases and %d general cases agree with the rules (%.0f s)" %
+        print("libreoffice_warnings_test: %d fiche cases and %d general cases agree with the table (%.0f s)" %
               (len(fiche_cases), len(general_cases), time.monotonic() - started))
 
     run(body)

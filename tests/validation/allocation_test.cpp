@@ -53,12 +53,12 @@ TEST(Allocation, PassingRowAllocatesNothing) {
     validation::ErrorReport report;
     report.path = "geen_rapport.txt";
     const input::FicheRow row = passing_row();
-    validation::check_fiche_row(report, fields::income_year(2023), row);  // compiles the patterns once
+    validation::check_fiche_row(report, fields::income_year(2023), row, validation::Checking::normal);  // compiles the patterns once
     ASSERT_FALSE(validation::found_errors(report));
 
     allocations = 0;
     counting = true;
-    validation::check_fiche_row(report, fields::income_year(2023), row);
+    validation::check_fiche_row(report, fields::income_year(2023), row, validation::Checking::normal);
     counting = false;
     EXPECT_EQ(allocations, 0);
     EXPECT_FALSE(validation::found_errors(report));

@@ -86,7 +86,7 @@ input::GeneralData good_general_data() {
 }
 
 TEST_F(ReportTest, GoodGeneralDataPasses) {
-    validation::check_general_data(report, good_general_data());
+    validation::check_general_data(report, good_general_data(), validation::Checking::normal);
     EXPECT_FALSE(validation::found_errors(report));
     EXPECT_TRUE(lines().empty());
 }
@@ -94,7 +94,7 @@ TEST_F(ReportTest, GoodGeneralDataPasses) {
 TEST_F(ReportTest, EmptyGeneralCellsFailInTableOrderExceptC21) {
     input::GeneralData general;
     general.v0011_aanmaakdatum = "05-03-2024";
-    validation::check_general_data(report, general);
+    validation::check_general_data(report, general, validation::Checking::normal);
     std::vector<std::string> expected;
     for (const char* id : {"v0002_inkomstenjaar", "v0010_bestandtype", "v0012_sequentieelnr", "v0014_naam",
                            "v0015_adres", "v0016_postcode", "v0017_gemeente", "v0018_telefoonnummer",
@@ -106,7 +106,7 @@ TEST_F(ReportTest, EmptyGeneralCellsFailInTableOrderExceptC21) {
 TEST_F(ReportTest, GeneralChecksTakeTheRunsDate) {
     input::GeneralData general = good_general_data();
     general.v0011_aanmaakdatum = "5-3-2024";  // a date text of the wrong length would show
-    validation::check_general_data(report, general);
+    validation::check_general_data(report, general, validation::Checking::normal);
     EXPECT_EQ(lines(), (std::vector<std::string>{"Blad Algemeen: {'v0011_aanmaakdatum': ['minimaal 10 tekens']}"}));
 }
 
