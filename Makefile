@@ -16,8 +16,8 @@ all: build
 deps:
 	@bash scripts/install-deps.sh
 
-# cmake's whole output is shown, so that its warnings (the schema not found: the schema
-# checks skip) meet the developer's eye.
+# cmake's whole output is shown, here and in every tree below, so that its warnings (a
+# schema not found: its checks skip) meet the developer's eye.
 configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 
@@ -31,14 +31,14 @@ test: build
 # their own, without the window program or the benchmark's tools, and with zlib's deflate
 # instead of ISA-L's, so that both paths pass the whole suite.
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DFICHE_BUILD_GUI=OFF -DFICHE_BUILD_BENCH=OFF -DFICHE_SANITIZE=ON -DFICHE_ISAL=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DFICHE_BUILD_GUI=OFF -DFICHE_BUILD_BENCH=OFF -DFICHE_SANITIZE=ON -DFICHE_ISAL=OFF $(CMAKE_FLAGS)
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The same suite under ThreadSanitizer, in a tree of its own: the run's threads (the outputs
 # and the print lines beside the checks) must show no data race. A report fails the test that raised it.
 test-tsan: deps
-	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DFICHE_BUILD_GUI=OFF -DFICHE_BUILD_BENCH=OFF -DFICHE_TSAN=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DFICHE_BUILD_GUI=OFF -DFICHE_BUILD_BENCH=OFF -DFICHE_TSAN=ON $(CMAKE_FLAGS)
 	@cmake --build $(TSAN_BUILD) -j $(JOBS)
 	@cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --output-on-failure -j $(JOBS)
 
@@ -47,7 +47,7 @@ test-tsan: deps
 fuzz: deps
 	@bash scripts/install-packages.sh fuzz clang libclang-rt-dev
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-		-DFICHE_FUZZ=ON -DFICHE_BUILD_GUI=OFF -DFICHE_BUILD_TESTS=OFF >/dev/null
+		-DFICHE_FUZZ=ON -DFICHE_BUILD_GUI=OFF -DFICHE_BUILD_TESTS=OFF
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_workbook fuzz_run fuzz_template fuzz_settings make_fuzz_seeds
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
@@ -57,7 +57,7 @@ fuzz: deps
 windows:
 	@bash scripts/install-windows-deps.sh $(WINDOWS_BUILD)/deps
 	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
-		-DCMAKE_PREFIX_PATH=$(abspath $(WINDOWS_BUILD))/deps -DFICHE_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+		-DCMAKE_PREFIX_PATH=$(abspath $(WINDOWS_BUILD))/deps -DFICHE_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	@test -d $(WINDOWS_BUILD)/wine || WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wine WINEARCH=win64 WINEDEBUG=-all \
 		WINEDLLOVERRIDES=mscoree,mshtml= wineboot -i
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)

@@ -69,6 +69,15 @@ inline std::string unexpected_text(std::string_view what) {
            "). Start het conversieprogramma opnieuw; blijft de fout, meld ze dan met dit bericht.";
 }
 
+// Every title above; a new box's title goes here too. The guide's list of messages
+// (docs/handleiding.md) explains each box the clerk can see and names no other, and a test
+// holds the two together: a title added or reworded here without the guide fails it.
+inline constexpr std::string_view titles[] = {
+    empty_choice_title, wrong_file_title, no_template_title, settings_title, template_clash_title,
+    validation_title, errors_title, write_failed_title, done_title, unreadable_input_title,
+    unreadable_template_title, folder_title, report_title, totals_title, unexpected_title,
+};
+
 // A workbook that cannot be read, or a print workbook that cannot be made, in the words
 // the clerk knows the files by.
 inline std::string error_text(const xlsx::Error& error) {

@@ -14,21 +14,22 @@ class Workbook;
 
 namespace input {
 
-// One member per general-sheet cell, named after the first field identifier it feeds.
+// One member per general-sheet cell, named after the first field identifier it feeds; the
+// catalogue (fields/catalogue.cpp) lists every element each one feeds.
 struct GeneralData {
-    CellValue v0002_inkomstenjaar;    // C3, also a1002, f2002, r8002, r9002
+    CellValue v0002_inkomstenjaar;    // C3
     CellValue v0010_bestandtype;      // C4
     CellValue v0012_sequentieelnr;    // C5
-    CellValue v0014_naam;             // C9, also a1011/a1012
-    CellValue v0015_adres;            // C10, also a1013
-    CellValue v0016_postcode;         // C11, also a1014
-    CellValue v0017_gemeente;         // C12, also a1015
-    CellValue v0018_telefoonnummer;   // C13, also a1017
-    CellValue v0024_nationaalnr;      // C14, also a1005, f2005, r8005
-    CellValue v0021_contactpersoon;   // C19, also a1019
-    CellValue v0023_emailadres;       // C20, also a1038
+    CellValue v0014_naam;             // C9
+    CellValue v0015_adres;            // C10
+    CellValue v0016_postcode;         // C11
+    CellValue v0017_gemeente;         // C12
+    CellValue v0018_telefoonnummer;   // C13
+    CellValue v0024_nationaalnr;      // C14
+    CellValue v0021_contactpersoon;   // C19
+    CellValue v0023_emailadres;       // C20
     CellValue v0030_nationaalnummer;  // C21, may stay empty
-    CellValue a1007_division;         // C25, also f2007, r8007
+    CellValue a1007_division;         // C25
 
     std::string v0011_aanmaakdatum;   // the run's date, "dd-mm-yyyy"
 };

@@ -6,7 +6,9 @@
 #   scripts/ci-bare-root.sh [COMMAND...]     (as root; `make ci` runs it)
 #
 # The commit checked out here (not uncommitted changes) is cloned into the root as
-# /work/main with ../shared beside it as /work/shared, and each step runs there as root with
+# /work/main, with the administration's schemas from ../shared/belcotax-xsd beside it as
+# /work/shared/belcotax-xsd (they are the administration's documents, so they stay outside
+# the repository; see tests/support/CMakeLists.txt), and each step runs there as root with
 # CI=true in a clean environment: make test, make test-asan, make test-tsan, make test-windows, make
 # windows-package, make package, make demo, then the .deb installed with apt-get and its
 # command tried (tests/package/installed_test.sh). COMMANDs given replace that list, e.g.
@@ -25,8 +27,9 @@ suite=bookworm
 say() { echo "ci-bare-root: $*"; }
 die() { echo "ci-bare-root: $*" >&2; exit 1; }
 
-[ "$(id -u)" -eq 0 ] || die "als root uitvoeren (debootstrap, chroot en mounts)"
-[ -d "$here/../shared" ] || die "../shared ontbreekt naast $here (CI legt het daar)"
+[ "$(id -u)" -eq 0 ] || die "run as root (debootstrap, chroot and mounts)"
+schemas=$(cd "$here/.." && pwd)/shared/belcotax-xsd
+[ -d "$schemas" ] || die "needs $schemas beside the clone: the administration's schemas (Belcotax-YEAR.xsd), kept outside the repository, without which the schema tests fail under CI"
 commit=$(git -C "$here" rev-parse HEAD)
 [ -z "$(git -C "$here" status --porcelain)" ] || say "uncommitted changes are left out: testing $commit"
 
@@ -130,7 +133,7 @@ source_files=()
 for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
   [ -f "$f" ] && source_files+=("$f")
 done
-[ ${#source_files[@]} -gt 0 ] || die "geen apt-bronnen op deze machine"
+[ ${#source_files[@]} -gt 0 ] || die "no apt sources on this machine"
 uris=$(grep -hE '^(URIs:|deb )' "${source_files[@]}" | grep -oE '[a-z]+://[^] ]+' || true)
 mirror=$(grep -v security <<<"$uris" | head -n1)
 mirror=${mirror:-http://deb.debian.org/debian}
@@ -177,7 +180,8 @@ cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 mkdir -p "$root/work"
 git clone -q --no-hardlinks "$here" "$root/work/main"
 git -C "$root/work/main" checkout -q --detach "$commit"
-cp -a "$here/../shared" "$root/work/shared"
+mkdir -p "$root/work/shared"
+cp -a "$schemas" "$root/work/shared/belcotax-xsd"
 took "$step_start" "root unpacked, $commit cloned"
 
 # The steps, inside the root. Each step's time goes to /work/timings in the root.

@@ -16,7 +16,7 @@ done
 [ ${#missing[@]} -gt 0 ] || exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "$who: ontbrekende pakketten (als root uitvoeren): ${missing[*]}" >&2
+  echo "$who: packages missing (run as root to install them): ${missing[*]}" >&2
   exit 1
 fi
 

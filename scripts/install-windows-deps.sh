@@ -49,7 +49,7 @@ fetch_sources() {
   done
   [ ${#wanted[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
-    echo "install-windows-deps: de bronpakketten ${wanted[*]} ontbreken (als root uitvoeren)" >&2
+    echo "install-windows-deps: source packages missing (run as root to fetch them): ${wanted[*]}" >&2
     exit 1
   fi
   local list=/etc/apt/sources.list.d/fiche28110-windows-src.sources
@@ -71,7 +71,7 @@ fetch_sources() {
         if apt_get source -qq "$pkg=$version" >/dev/null 2>&1; then fetched=1; break; fi
       done
       if [ "$fetched" = 0 ]; then
-        echo "install-windows-deps: bronpakket $pkg kan niet gedownload worden" >&2
+        echo "install-windows-deps: source package $pkg cannot be downloaded" >&2
         exit 1
       fi
     done

@@ -6,7 +6,7 @@ set -euo pipefail
 BUILD=${1:-build}
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/install-packages.sh" screenshot-template poppler-utils
-cmake -S "$here" -B "$BUILD" -G Ninja >/dev/null
+cmake -S "$here" -B "$BUILD" -G Ninja
 cmake --build "$BUILD" --target templates -j 2
 mkdir -p "$BUILD/screenshots"
 /usr/bin/python3 "$here/scripts/screenshot_template.py" "$BUILD/templates/Fiche28110_template_2023.xlsx" \

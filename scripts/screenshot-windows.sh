@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath "${1:-$here/build-windows}")
 for tool in xvfb-run xdotool import; do
   command -v "$tool" >/dev/null || {
-    echo "screenshot-windows: $tool ontbreekt (apt-get install xvfb xauth xdotool imagemagick)" >&2
+    echo "screenshot-windows: $tool missing (apt-get install xvfb xauth xdotool imagemagick)" >&2
     exit 1
   }
 done

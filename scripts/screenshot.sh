@@ -4,7 +4,7 @@
 set -euo pipefail
 BUILD=${1:-build}
 here=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$here" -B "$BUILD" -G Ninja >/dev/null
+cmake -S "$here" -B "$BUILD" -G Ninja
 cmake --build "$BUILD" --target screenshot_start_window -j 2
 mkdir -p "$BUILD/screenshots"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \

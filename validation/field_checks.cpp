@@ -20,7 +20,7 @@ void debug_field(std::string_view field_id, const input::CellValue& value) {
 
 // The row walk passes each cell with its own column index, so the line at that index is the
 // one; the search is for any other caller.
-const RuleSet* fiche_rules(const fields::IncomeYear& year, Coordinate coordinate, std::string_view field_id) {
+const fields::RuleSet* fiche_rules(const fields::IncomeYear& year, Coordinate coordinate, std::string_view field_id) {
     const auto& columns = year.schema_28110;
     if (coordinate.index < columns.size() && columns[coordinate.index].field_id == field_id)
         return &columns[coordinate.index].rules;
@@ -35,7 +35,7 @@ std::string coordinate_text(Coordinate coordinate) {
 
 void Validate_Algemeen(ErrorReport& report, std::string_view field_id, const input::CellValue& value) {
     debug_field(field_id, value);
-    const RuleSet* rules = find_algemeen_rules(field_id);
+    const fields::RuleSet* rules = find_algemeen_rules(field_id);
     assert(rules != nullptr && "every general field has a line in schema_algemeen");
     if (rules == nullptr) return;
     std::vector<std::string> messages;
@@ -47,7 +47,7 @@ void Validate_Algemeen(ErrorReport& report, std::string_view field_id, const inp
 void Validate_28110(ErrorReport& report, const fields::IncomeYear& year, Coordinate coordinate,
                     std::string_view field_id, const input::CellValue& value) {
     debug_field(field_id, value);
-    const RuleSet* rules = fiche_rules(year, coordinate, field_id);
+    const fields::RuleSet* rules = fiche_rules(year, coordinate, field_id);
     assert(rules != nullptr && "every fiche column has a line in schema_28110");
     if (rules == nullptr) return;
     std::vector<std::string> messages;

@@ -13,6 +13,10 @@
 namespace validation {
 namespace {
 
+using fields::AllowedValue;
+using fields::NumberLimit;
+using fields::RuleSet;
+using fields::ValueType;
 using input::CellValue;
 
 struct CompiledPattern {

@@ -12,11 +12,6 @@
 
 namespace validation {
 
-using fields::AllowedValue;
-using fields::NumberLimit;
-using fields::RuleSet;
-using fields::ValueType;
-
 // Appends to `messages` one message per broken rule; a value that passes adds nothing and
 // allocates nothing. The rules are applied in this order:
 //   1. empty value: passes when nullable, else "verplicht veld"; nothing else is checked;
@@ -25,7 +20,7 @@ using fields::ValueType;
 //   3. minlength, maxlength (texts only, in code points), allowed, regex (texts only),
 //      the number limit (numbers only), and for every text the characters XML cannot
 //      carry: every one that fails adds its message.
-void check_value(const RuleSet& rules, const input::CellValue& value,
+void check_value(const fields::RuleSet& rules, const input::CellValue& value,
                  std::vector<std::string>& messages);
 
 // The number of Unicode code points of a UTF-8 text (a stray byte counts as one).

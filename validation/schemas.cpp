@@ -2,13 +2,13 @@
 
 namespace validation {
 
-const RuleSet* find_algemeen_rules(std::string_view field_id) {
+const fields::RuleSet* find_algemeen_rules(std::string_view field_id) {
     for (const fields::GeneralField& field : fields::schema_algemeen)
         if (field.field_id == field_id) return &field.rules;
     return nullptr;
 }
 
-const RuleSet* find_28110_rules(const fields::IncomeYear& year, std::string_view field_id) {
+const fields::RuleSet* find_28110_rules(const fields::IncomeYear& year, std::string_view field_id) {
     for (const fields::FicheField& field : year.schema_28110)
         if (field.field_id == field_id) return &field.rules;
     return nullptr;

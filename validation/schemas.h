@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "fields/catalogue.h"
-#include "validation/rules.h"
+#include "fields/rule_set.h"
 
 namespace validation {
 
 // The rules of a field identifier, or nullptr when the table has no such field.
-const RuleSet* find_algemeen_rules(std::string_view field_id);
-const RuleSet* find_28110_rules(const fields::IncomeYear& year, std::string_view field_id);
+const fields::RuleSet* find_algemeen_rules(std::string_view field_id);
+const fields::RuleSet* find_28110_rules(const fields::IncomeYear& year, std::string_view field_id);
 
 }  // namespace validation

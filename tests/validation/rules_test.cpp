@@ -171,7 +171,7 @@ class FieldRules : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(FieldRules, GiveTheExpectedMessages) {
     const FieldCase& c = GetParam();
-    const validation::RuleSet* rules = c.sheet == Sheet::algemeen ? validation::find_algemeen_rules(c.field_id)
+    const fields::RuleSet* rules = c.sheet == Sheet::algemeen ? validation::find_algemeen_rules(c.field_id)
                                                                   : validation::find_28110_rules(fields::income_year(2023), c.field_id);
     ASSERT_NE(rules, nullptr) << c.field_id;
     std::vector<std::string> messages;
@@ -247,7 +247,7 @@ TEST(IncomeYears, C3PicksTheYearItsRuleAccepts) {
     for (const auto& [c3, year] : cases)
         EXPECT_EQ(fields::income_year_of(c3).year, year) << input::value_text(c3);
 
-    const validation::RuleSet* c3_rules = validation::find_algemeen_rules("v0002_inkomstenjaar");
+    const fields::RuleSet* c3_rules = validation::find_algemeen_rules("v0002_inkomstenjaar");
     ASSERT_NE(c3_rules, nullptr);
     std::vector<double> accepted;
     for (const fields::AllowedValue& value : c3_rules->allowed) accepted.push_back(std::get<double>(value));
@@ -280,7 +280,7 @@ TEST(IncomeYears, ControlTotalNamesEachColumnBehindItOnce) {
 
 TEST(RuleTables, AllPatternsCompile) {
     // A pattern RE2 refuses would make every text of its field fail.
-    auto expect_compiles = [](std::string_view field_id, const validation::RuleSet& rules) {
+    auto expect_compiles = [](std::string_view field_id, const fields::RuleSet& rules) {
         if (!rules.regex) return;
         const RE2 regex(*rules.regex, RE2::Quiet);
         EXPECT_TRUE(regex.ok()) << field_id << ": " << *rules.regex;
