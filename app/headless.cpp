@@ -31,7 +31,7 @@ Date local_today() {
 
 // Checks and converts one input workbook. Its path is made whole and given "/" between
 // folders, as the file dialog of the window program gives it.
-int convert_file(const std::filesystem::path& arg, const Seams& seams, std::ostream& out) {
+int convert_file(const std::filesystem::path& arg, const Seams& seams, const SpeedPaths& speed, std::ostream& out) {
     RunState state;
     std::error_code ec;
     const auto absolute = std::filesystem::absolute(arg, ec);
@@ -42,7 +42,7 @@ int convert_file(const std::filesystem::path& arg, const Seams& seams, std::ostr
     // The clerk waits for nothing here: the pause only matters in front of a window.
     Seams run_seams = seams;
     run_seams.pause = [](int) {};
-    switch (run_conversion(state, run_seams)) {
+    switch (run_conversion(state, run_seams, speed)) {
         case RunOutcome::converted: {
             const Paths paths = paths_of(state.filename);
             out << files::generic_text(paths.xml) << '\n' << files::generic_text(paths.print_workbook) << '\n';
@@ -65,8 +65,8 @@ Seams headless_seams(std::ostream& err) {
                  [](int seconds) { std::this_thread::sleep_for(std::chrono::seconds(seconds)); }};
 }
 
-int convert_command(std::span<const std::filesystem::path> args, const Seams& seams, std::ostream& out,
-                    std::ostream& err) {
+int convert_command(std::span<const std::filesystem::path> args, const Seams& seams, const SpeedPaths& speed,
+                    std::ostream& out, std::ostream& err) {
     const std::string option = args.size() == 1 ? files::text(args[0]) : std::string();
     if (option == "--help" || option == "-h") {
         out << usage;
@@ -81,7 +81,7 @@ int convert_command(std::span<const std::filesystem::path> args, const Seams& se
         return exit_failed;
     }
 
-    return guarded(seams, exit_failed, [&] { return convert_file(args[0], seams, out); });
+    return guarded(seams, exit_failed, [&] { return convert_file(args[0], seams, speed, out); });
 }
 
 }  // namespace app

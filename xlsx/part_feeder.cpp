@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "files/speed_paths.h"
 #include "xlsx/limits.h"
 #include "xlsx/text.h"
 
@@ -33,9 +32,11 @@ bool ends_name(char after) {
 
 }  // namespace
 
-PartFeeder::PartFeeder(const WorkbookData& data, std::size_t index, EntryReader entry, SheetRows& sheet_rows)
+PartFeeder::PartFeeder(const WorkbookData& data, std::size_t index, EntryReader entry, SheetRows& sheet_rows,
+                       bool scan)
     : book(data),
       sheet_index(index),
+      use_scanner(scan),
       rows(sheet_rows),
       reader(std::move(entry)),
       parser(std::make_unique<XmlParser>(rows, data.sheet_parts[index])),
@@ -159,7 +160,7 @@ bool PartFeeder::hand_over(std::string_view bytes, std::size_t found, std::size_
     const bool at_cut = sheet_data_end == cut && tag_begin != std::string_view::npos &&
                         sheet_data_begin == cut - (tag_end + 1) + tag_begin;
     if (!at_cut || !rows.in_sheet_data() || bytes[tag_end - 1] == '/') return false;
-    if (files::speed_path_off("scanner")) return false;
+    if (!use_scanner) return false;
     const std::string_view name = bytes.substr(tag_begin + 1, found + sheet_data_tag.size() - tag_begin - 1);
     if (!plain_name(name) || !ends_name(bytes[found + sheet_data_tag.size()])) return false;
     scanner.emplace(rows, rows.pause(), std::string(name), parser->namespaces(),

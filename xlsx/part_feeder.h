@@ -6,7 +6,8 @@
 // rows in between, nearly all of the part, go through the sheet scanner, which gives the
 // same events several times faster. When the scanner meets anything it leaves to expat,
 // the part is read again from its start by expat alone, passing over the rows already
-// handed out, so every part reads exactly as expat reads it.
+// handed out, so every part reads exactly as expat reads it. Without the scanner
+// (`use_scanner` false) expat reads the whole part.
 #pragma once
 
 #include <cstddef>
@@ -30,7 +31,8 @@ namespace xlsx {
 // stream, which owns both.
 class PartFeeder {
 public:
-    PartFeeder(const WorkbookData& book, std::size_t sheet_index, EntryReader entry, SheetRows& rows);
+    PartFeeder(const WorkbookData& book, std::size_t sheet_index, EntryReader entry, SheetRows& rows,
+               bool use_scanner);
 
     Error error;
     bool finished = false;
@@ -80,6 +82,7 @@ private:
 
     const WorkbookData& book;
     const std::size_t sheet_index;
+    const bool use_scanner;
     SheetRows& rows;
     std::optional<EntryReader> reader;
     std::unique_ptr<XmlParser> parser;

@@ -19,8 +19,8 @@ namespace xlsx {
 // the rows' calls to the reader (FeedControl) come here and go on to the feeder, and the
 // feeder gives the part's events to the rows.
 struct SheetStreamState final : FeedControl {
-    SheetStreamState(const WorkbookData& data, std::size_t index, EntryReader entry)
-        : rows(make_sheet_rows(data, index, *this)), feeder(data, index, std::move(entry), *rows) {}
+    SheetStreamState(const WorkbookData& data, std::size_t index, EntryReader entry, bool use_scanner)
+        : rows(make_sheet_rows(data, index, *this)), feeder(data, index, std::move(entry), *rows, use_scanner) {}
 
     void hold() override { feeder.hold(); }
     void fail(Error failure) override { feeder.fail(std::move(failure)); }
@@ -39,7 +39,8 @@ std::optional<SheetStream> Workbook::stream_sheet(std::size_t index, Error& erro
     std::optional<EntryReader> reader =
         EntryReader::open(data_->package, part, PartLimits{limits::sheet_part_bytes, false}, error);
     if (!reader) return std::nullopt;
-    return SheetStream(std::make_unique<SheetStreamState>(*data_, index, std::move(*reader)));
+    return SheetStream(
+        std::make_unique<SheetStreamState>(*data_, index, std::move(*reader), data_->options.scanner));
 }
 
 SheetStream::SheetStream(std::unique_ptr<SheetStreamState> state) : state_(std::move(state)) {}
