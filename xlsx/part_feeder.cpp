@@ -9,6 +9,7 @@
 
 #include "xlsx/limits.h"
 #include "xlsx/text.h"
+#include "xlsx/workbook_data.h"
 
 namespace xlsx {
 

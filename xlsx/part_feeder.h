@@ -1,6 +1,6 @@
 // The part feeder: hands a worksheet part's bytes to the reader whose turn it is, and the
-// events to the rows. This hand-over between the sheet scanner and expat is the whole
-// cost of the scanner's speed.
+// events to the rows. The sheet scanner is a path taken only for speed, and this hand-over
+// between it and expat is the whole of what that path costs in code.
 //
 // Expat reads the part up to the start tag of <sheetData> and from its end tag on; the
 // rows in between, nearly all of the part, go through the sheet scanner, which gives the
@@ -21,7 +21,6 @@
 #include "xlsx/package.h"
 #include "xlsx/sheet_rows.h"
 #include "xlsx/sheet_scanner.h"
-#include "xlsx/workbook_data.h"
 #include "xlsx/xml_parser.h"
 
 namespace xlsx {
