@@ -32,21 +32,28 @@ Date local_today() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+// What one command line asks for: the workbook, and how to run it.
+struct Request {
+    std::filesystem::path input;
+    bool strict = false;  // --strikt
+    SpeedPaths speed;
+};
+
 // Checks and converts one input workbook. Its path is made whole and given "/" between
 // folders, as the file dialog of the window program gives it.
-int convert_file(const std::filesystem::path& arg, bool strict, const Seams& seams, std::ostream& out) {
+int convert_file(const Request& request, const Seams& seams, std::ostream& out) {
     RunState state;
-    state.strict_asked = strict;
+    state.strict_asked = request.strict;
     std::error_code ec;
-    const auto absolute = std::filesystem::absolute(arg, ec);
-    state.filename = ec ? arg : files::generic_path(absolute.lexically_normal());
+    const auto absolute = std::filesystem::absolute(request.input, ec);
+    state.filename = ec ? request.input : files::generic_path(absolute.lexically_normal());
 
     if (check_choice(state, seams) != Choice::accepted) return exit_failed;
 
     // The clerk waits for nothing here: the pause only matters in front of a window.
     Seams run_seams = seams;
     run_seams.pause = [](int) {};
-    switch (run_conversion(state, run_seams)) {
+    switch (run_conversion(state, run_seams, request.speed)) {
         case RunOutcome::converted: {
             const Paths paths = paths_of(state.filename);
             out << files::generic_text(paths.xml) << '\n' << files::generic_text(paths.print_workbook) << '\n';
@@ -69,8 +76,8 @@ Seams headless_seams(std::ostream& err) {
                  [](int seconds) { std::this_thread::sleep_for(std::chrono::seconds(seconds)); }};
 }
 
-int convert_command(std::span<const std::filesystem::path> args, const Seams& seams, std::ostream& out,
-                    std::ostream& err) {
+int convert_command(std::span<const std::filesystem::path> args, const Seams& seams, const SpeedPaths& speed,
+                    std::ostream& out, std::ostream& err) {
     const std::string option = args.size() == 1 ? files::text(args[0]) : std::string();
     if (option == "--help" || option == "-h") {
         out << usage;
@@ -99,7 +106,8 @@ int convert_command(std::span<const std::filesystem::path> args, const Seams& se
         return exit_failed;
     }
 
-    return guarded(seams, exit_failed, [&] { return convert_file(*input, strict, seams, out); });
+    const Request request{*input, strict, speed};
+    return guarded(seams, exit_failed, [&] { return convert_file(request, seams, out); });
 }
 
 }  // namespace app

@@ -18,8 +18,9 @@ inline constexpr int exit_failed = 2;
 // Seams that write every box to `err` and take the date from the local clock.
 Seams headless_seams(std::ostream& err);
 
-// Runs `fiche28110-convert` with its arguments (without the program name), as paths.
-int convert_command(std::span<const std::filesystem::path> args, const Seams& seams, std::ostream& out,
-                    std::ostream& err);
+// Runs `fiche28110-convert` with its arguments (without the program name), as paths,
+// taking the speed paths `speed` leaves on.
+int convert_command(std::span<const std::filesystem::path> args, const Seams& seams, const SpeedPaths& speed,
+                    std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -13,7 +13,6 @@
 #include "fields/catalogue.h"
 #include "fields/elements.h"
 #include "files/files.h"
-#include "files/speed_paths.h"
 #include "input/conversions.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
@@ -124,7 +123,7 @@ std::optional<RunOutcome> check_fiches(const xlsx::Workbook& workbook, const inp
 
 }  // namespace
 
-RunOutcome run_conversion(RunState& state, const Seams& seams) {
+RunOutcome run_conversion(RunState& state, const Seams& seams, const SpeedPaths& speed) {
     const Date today = seams.today();
     const Paths paths = paths_of(state.filename);
     settings::debug_line("path >>>>>>>>>>>>>>>>>>>> %s", files::generic_text(paths.folder));
@@ -139,7 +138,7 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
     sweep_leftovers(paths.folder);
 
     xlsx::Error error;
-    auto workbook = xlsx::Workbook::open(state.filename, error);
+    auto workbook = xlsx::Workbook::open(state.filename, error, xlsx::ReadOptions{.scanner = speed.scanner});
     if (!workbook) return fail(seams, messages::unreadable_input_title, messages::error_text(error));
     if (workbook->sheet_count() < 2) return fail(seams, messages::unreadable_input_title, messages::too_few_sheets_text);
 
@@ -164,7 +163,7 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
     const fields::IncomeYear& year = fields::income_year_of(general.v0002_inkomstenjaar);
     const input::ReadThrough fiche = input::SheetCopy::make(*workbook, input::fiche_sheet_index,
                                                             input::first_data_row, year.schema_28110.size(),
-                                                            paths.folder);
+                                                            paths.folder, speed.copy);
     if (fiche.error) return fail(seams, messages::unreadable_input_title, messages::error_text(fiche.error));
     const input::SheetCopy* copy = fiche.copy ? &*fiche.copy : nullptr;
 
@@ -179,7 +178,7 @@ RunOutcome run_conversion(RunState& state, const Seams& seams) {
     // Once the general data passed, the outputs are built beside the fiche checks, a row
     // behind them; the build is given up (and its temporary files removed) when they fail.
     // The diagnostic log records the steps in their order: with it open, one thread does all.
-    const bool threads = !files::speed_path_off("threads") && !settings::debug_enabled();
+    const bool threads = speed.outputs && speed.print && !settings::debug_enabled();
     OutputBuild build(*workbook, copy, year, general, paths.xml, *print, threads && report.lines == 0);
     const std::optional<RunOutcome> checks_stopped = check_fiches(*workbook, copy, year, checking, texts, report, build, seams);
     if (validation::found_errors(report)) state.Fout = true;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/speed_paths.h"
 #include "ui/seams.h"
 
 namespace app {
@@ -31,6 +32,6 @@ enum class RunOutcome {
     failed,        // anything else: unreadable workbook or template, a failed write
 };
 
-RunOutcome run_conversion(RunState& state, const Seams& seams);
+RunOutcome run_conversion(RunState& state, const Seams& seams, const SpeedPaths& speed);
 
 }  // namespace app

@@ -87,7 +87,7 @@ Outcome run_headless(std::string_view bytes) {
     // The run makes the input folder the working folder; the fuzzer's own paths may be
     // relative to the one it started in.
     const fs::path working_folder = fs::current_path();
-    outcome.status = app::convert_command(args, recorded.seams(), out, err);
+    outcome.status = app::convert_command(args, recorded.seams(), app::SpeedPaths{}, out, err);
     fs::current_path(working_folder);
     outcome.accepted = outcome.status == app::exit_converted;
 

@@ -27,11 +27,12 @@ bool optional_part(const WorkbookData& data, const std::vector<Relationship>& re
 
 }  // namespace
 
-std::optional<Workbook> Workbook::open(const std::filesystem::path& path, Error& error) {
+std::optional<Workbook> Workbook::open(const std::filesystem::path& path, Error& error, ReadOptions options) {
     error = {};
     std::optional<Package> package = Package::open(path, error);
     if (!package) return std::nullopt;
     auto data = std::make_unique<WorkbookData>(std::move(*package));
+    data->options = options;
 
     WorkbookLayout layout;
     if (!read_workbook_layout(data->package, path, layout, error)) return std::nullopt;

@@ -28,15 +28,24 @@ struct Row {
     std::vector<Cell> cells;
 };
 
+// How a workbook is read, given once to Workbook::open, in the manner of a parser's
+// options. Each field is a path taken only for speed: its plain twin gives the same rows.
+struct ReadOptions {
+    // A sheet's rows through the sheet scanner, with expat before and after them; false:
+    // expat reads the whole sheet.
+    bool scanner = true;
+};
+
 struct WorkbookData;  // shared strings, cell formats, date system, sheet parts
 class SheetStream;
 
 // An opened package. Owns the zip archive; cheap to move, not to copy.
 class Workbook {
 public:
-    // Opens the package at `path`. On failure returns nullopt and sets `error` to what is
-    // wrong with the file.
-    [[nodiscard]] static std::optional<Workbook> open(const std::filesystem::path& path, Error& error);
+    // Opens the package at `path`, whose sheets will be read as `options` say. On failure
+    // returns nullopt and sets `error` to what is wrong with the file.
+    [[nodiscard]] static std::optional<Workbook> open(const std::filesystem::path& path, Error& error,
+                                                      ReadOptions options = {});
 
     Workbook(Workbook&&) noexcept;
     Workbook& operator=(Workbook&&) noexcept;

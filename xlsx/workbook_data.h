@@ -1,5 +1,6 @@
 // What an opened workbook keeps for its sheet streams: the package, the worksheet parts
-// in workbook order, the shared strings, which cell formats are dates, the date system.
+// in workbook order, the shared strings, which cell formats are dates, the date system,
+// and the options it was opened with.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "xlsx/package.h"
 #include "xlsx/shared_strings.h"
+#include "xlsx/workbook.h"
 
 namespace xlsx {
 
@@ -18,6 +20,7 @@ struct WorkbookData {
     SharedStrings shared_strings;
     std::vector<bool> date_styles;  // per cellXfs entry: its number format is a date/time
     bool date1904 = false;
+    ReadOptions options;
 };
 
 }  // namespace xlsx

@@ -97,7 +97,8 @@ protected:
         const std::vector<fs::path> args{input};
         fixture::RecordingSeams recorder;
         std::ostringstream out, err;
-        EXPECT_EQ(app::convert_command(args, recorder.seams(), out, err), app::exit_input_errors) << err.str();
+        EXPECT_EQ(app::convert_command(args, recorder.seams(), app::SpeedPaths{}, out, err), app::exit_input_errors)
+            << err.str();
         EXPECT_FALSE(fs::exists(dir / "lonen.xml"));
         EXPECT_FALSE(fs::exists(dir / "lonen_GEN_PRINT.xlsx"));
         EXPECT_EQ(recorder.boxes.size(), 2u);  // the validation notice, then the one error box

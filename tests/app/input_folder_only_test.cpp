@@ -106,7 +106,7 @@ TEST(InputFolderOnly, RunsWriteOnlyBesideTheInputAndNeverChangeIt) {
         {
             TemporaryFolderOverride redirect(temp);
             const std::vector<fs::path> args{input};
-            status = app::convert_command(args, app::headless_seams(err), out, err);
+            status = app::convert_command(args, app::headless_seams(err), app::SpeedPaths{}, out, err);
         }
 
         EXPECT_EQ(status, run.status) << err.str();

@@ -25,7 +25,7 @@ protected:
 
     int convert(const std::filesystem::path& path) {
         const std::vector<std::filesystem::path> args{path};
-        return app::convert_command(args, recorder.seams(), out, err);
+        return app::convert_command(args, recorder.seams(), app::SpeedPaths{}, out, err);
     }
 
     const fixture::TempFolder temp{"run"};

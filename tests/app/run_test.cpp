@@ -253,7 +253,7 @@ const std::string ole_signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 // The headless command on the input, with its boxes on `err` as the clerk sees them.
 int convert_headless(const fs::path& input, std::ostringstream& out, std::ostringstream& err) {
     const std::vector<fs::path> args{input};
-    return app::convert_command(args, app::headless_seams(err), out, err);
+    return app::convert_command(args, app::headless_seams(err), app::SpeedPaths{}, out, err);
 }
 
 TEST_F(RunTest, UnreadableWorkbookOrTemplateEndsBeforeAnythingIsWrittenOrDeleted) {
@@ -354,7 +354,7 @@ TEST_F(RunTest, UnexpectedFailureEndsInABox) {
                 box(title, text);
             };
         }
-        EXPECT_EQ(app::convert_command(args, seams, out, err), app::exit_failed);
+        EXPECT_EQ(app::convert_command(args, seams, app::SpeedPaths{}, out, err), app::exit_failed);
         ASSERT_EQ(recorder.boxes.size(), 1u);
         EXPECT_EQ(recorder.boxes[0],
                   "Onverwachte fout|Het programma stopt door een onverwachte fout (onleesbaar). Start het "
@@ -367,10 +367,10 @@ TEST_F(RunTest, UnexpectedFailureEndsInABox) {
 TEST(ConvertCommand, UsageAndVersion) {
     fixture::RecordingSeams recorder;
     std::ostringstream out, err;
-    EXPECT_EQ(app::convert_command({}, recorder.seams(), out, err), app::exit_failed);
+    EXPECT_EQ(app::convert_command({}, recorder.seams(), app::SpeedPaths{}, out, err), app::exit_failed);
     EXPECT_NE(err.str().find("gebruik"), std::string::npos);
     const std::vector<fs::path> version{"--version"};
-    EXPECT_EQ(app::convert_command(version, recorder.seams(), out, err), app::exit_converted);
+    EXPECT_EQ(app::convert_command(version, recorder.seams(), app::SpeedPaths{}, out, err), app::exit_converted);
     EXPECT_NE(out.str().find("fiche28110-convert "), std::string::npos);
 }
 

@@ -1,15 +1,14 @@
 // Every path the program takes only for speed against its plain twin: the same workbook
-// converted once as it is and once with FICHE28110_PLAIN naming the paths to leave, each
-// run in a fresh folder with the debug log on, must leave the same files with the same
-// bytes and say the same things (boxes, stdout, stderr, the log's lines).
+// converted once as it is and once with the paths a FICHE28110_PLAIN value names left
+// (app::speed_paths_from, handed to the command as the program hands it), each run in a
+// fresh folder with the debug log on, must leave the same files with the same bytes and
+// say the same things (boxes, stdout, stderr, the log's lines).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -18,8 +17,8 @@
 
 #include "app/headless.h"
 #include "app/paths.h"
+#include "app/speed_paths.h"
 #include "files/files.h"
-#include "files/speed_paths.h"
 #include "input/fiche_row.h"
 #include "settings/debug_log.h"
 #include "tests/support/example_workbook.h"
@@ -30,32 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets (or, given nothing, removes) an environment variable for its lifetime and puts the
-// earlier value back after.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) saved_ = old;
-        put(value);
-    }
-    ~ScopedVariable() { put(saved_); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    void put(const std::optional<std::string>& value) const {
-#ifdef _WIN32
-        _putenv_s(name_, value ? value->c_str() : "");  // an empty value removes it
-#else
-        if (value) setenv(name_, value->c_str(), 1);
-        else unsetenv(name_);
-#endif
-    }
-
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 // ---- the workbooks ------------------------------------------------------------------------
 
@@ -110,7 +83,7 @@ const Workbook workbooks[] = {
     {"rows_10000", [] { return rows_of_the_example(10000); }, app::exit_converted, false},
 };
 
-const char* const plain_values[] = {"scanner", "copy", "threads", "scanner,copy,threads"};
+const char* const plain_values[] = {"scanner", "copy", "outputs", "print", "scanner,copy,outputs,print"};
 
 // ---- one run and what it leaves -------------------------------------------------------------
 
@@ -131,7 +104,7 @@ void replace_all(std::string& text, const std::string& from, std::string_view to
 // file that opens the debug log if asked. The folder's name, which differs between runs,
 // is shown as "<map>" wherever the run wrote it.
 RunResult convert_in_fresh_folder(const std::string& workbook, const std::string& print_template,
-                                  bool with_log, const std::optional<std::string>& plain) {
+                                  bool with_log, const app::SpeedPaths& speed) {
     const fixture::TempFolder temp("speed_paths");
     const fs::path dir = temp.path();
     const fs::path input = dir / "lonen.xlsx";
@@ -143,13 +116,10 @@ RunResult convert_in_fresh_folder(const std::string& workbook, const std::string
     RunResult result;
     fixture::RecordingSeams recorder;
     std::ostringstream out, err;
-    {
-        const ScopedVariable variable(files::plain_paths_variable, plain);
-        settings::close_debug_log();
-        const std::vector<fs::path> args{input};
-        result.status = app::convert_command(args, recorder.seams(), out, err);
-        settings::close_debug_log();
-    }
+    settings::close_debug_log();
+    const std::vector<fs::path> args{input};
+    result.status = app::convert_command(args, recorder.seams(), speed, out, err);
+    settings::close_debug_log();
     fs::current_path(previous_cwd);
 
     const std::vector<std::string> folder_texts{files::text(dir), files::generic_text(dir)};
@@ -194,6 +164,24 @@ void expect_same(std::string_view what, const std::string& fast, const std::stri
     if (fast != plain) ADD_FAILURE() << what << ": " << first_difference(fast, plain);
 }
 
+// ---- the names ------------------------------------------------------------------------------
+
+// Each name leaves its own path and no other, so that every case below holds the path it
+// names against its twin; a name of no path leaves none.
+TEST(SpeedPathNames, EachNameLeavesItsOwnPath) {
+    const auto left = [](std::string_view plain) {
+        const app::SpeedPaths paths = app::speed_paths_from(plain);
+        return std::vector<bool>{!paths.scanner, !paths.copy, !paths.outputs, !paths.print};
+    };
+    EXPECT_EQ(left(""), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(left("scanner"), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(left("copy"), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(left("outputs"), (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(left("print"), (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(left("scanner,copy,outputs,print"), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(left("threads,scan,copy,"), (std::vector<bool>{false, true, false, false}));
+}
+
 // ---- the table ------------------------------------------------------------------------------
 
 using Case = std::tuple<std::size_t, std::size_t>;  // indexes into workbooks and plain_values
@@ -203,7 +191,7 @@ class SpeedPaths : public ::testing::TestWithParam<Case> {};
 TEST_P(SpeedPaths, PlainPathsLeaveTheSameBytes) {
     const Workbook& book = workbooks[std::get<0>(GetParam())];
     const std::string plain = plain_values[std::get<1>(GetParam())];
-    SCOPED_TRACE(std::string("workbook ") + book.name + ", " + files::plain_paths_variable + "=" + plain);
+    SCOPED_TRACE(std::string("workbook ") + book.name + ", " + app::plain_paths_variable + "=" + plain);
 
     std::string workbook, print_template;
     {
@@ -214,8 +202,8 @@ TEST_P(SpeedPaths, PlainPathsLeaveTheSameBytes) {
         print_template = fixture::read_file(made.file("print.xlsx"));
     }
 
-    const RunResult fast = convert_in_fresh_folder(workbook, print_template, book.log, std::nullopt);
-    const RunResult slow = convert_in_fresh_folder(workbook, print_template, book.log, plain);
+    const RunResult fast = convert_in_fresh_folder(workbook, print_template, book.log, app::SpeedPaths{});
+    const RunResult slow = convert_in_fresh_folder(workbook, print_template, book.log, app::speed_paths_from(plain));
 
     // The run as it is must end as this workbook ends, or the comparison holds nothing.
     ASSERT_EQ(fast.status, book.status) << fast.err << names(fast.files);

@@ -48,7 +48,7 @@ protected:
         err.str("");
         std::vector<fs::path> args{input};
         if (mode == Mode::strict) args.insert(args.begin(), "--strikt");
-        return app::convert_command(args, recorder.seams(), out, err);
+        return app::convert_command(args, recorder.seams(), app::SpeedPaths{}, out, err);
     }
 
     std::vector<std::string> report_lines() const {

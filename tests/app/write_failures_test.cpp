@@ -52,7 +52,7 @@ int convert(const fs::path& input, std::string& boxes) {
     fixture::RecordingSeams recorded;
     const std::vector<fs::path> args{input};
     std::ostringstream out, err;
-    const int status = app::convert_command(args, recorded.seams(), out, err);
+    const int status = app::convert_command(args, recorded.seams(), app::SpeedPaths{}, out, err);
     for (const std::string& box : recorded.boxes) boxes.append(box).push_back('\0');
     if (!out.str().empty()) boxes.append("stdout|").append(out.str()).push_back('\0');
     return status;

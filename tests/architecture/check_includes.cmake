@@ -19,6 +19,9 @@
 #
 # The debug lines the conversions, checks and declaration write are the arrows from input,
 # validation and output to settings; they are drawn on purpose.
+#
+# xlsx shows the rest of the tree a face of a few headers (xlsx_face below); every other
+# header of xlsx is internal: only xlsx itself and its own tests (tests/xlsx) include it.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -38,6 +41,16 @@ set(never_templates  input settings validation app ui examples tests fuzz bench)
 set(never_ui         xlsx input fields validation output settings app templates examples tests fuzz bench)
 set(never_app        templates examples tests fuzz bench)
 set(layered_folders  files xlsx settings input fields validation output templates app ui)
+
+# xlsx's face: the only headers of xlsx that a file outside xlsx and tests/xlsx may include.
+#   workbook.h     opening a workbook and streaming its sheets' rows
+#   append_rows.h  appending rows to a template's sheet and saving the workbook
+#   cell_value.h   the value a cell holds
+#   error.h        a failure as a value; messages.h, the sentence a user reads of it
+#   references.h   A1-style references; limits.h, the caps on what a package may hold
+#   deflate.h      the build's own deflate, which the bench measures as a floor
+set(xlsx_face workbook.h append_rows.h cell_value.h error.h messages.h references.h limits.h deflate.h)
+set(xlsx_face_checked_folders files settings input fields validation output templates app ui examples tests fuzz bench)
 
 # Qt belongs to ui/ (and its tests and the developer scripts that draw the window's images).
 set(qt_allowed_files "")
@@ -75,6 +88,26 @@ foreach(folder IN LISTS qt_checked_folders)
     foreach(line IN LISTS lines)
       if(line MATCHES "#[ \t]*include[ \t]*<Q[A-Za-z]*[>/]")
         list(APPEND failures "${source}: Qt outside ui/: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+foreach(folder IN LISTS xlsx_face_checked_folders)
+  file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+  foreach(source IN LISTS sources)
+    # xlsx's own tests reach inside; the wrong tree below tests/architecture is wrong on purpose.
+    if(source MATCHES "^tests/(xlsx|architecture/forbidden_tree)/")
+      continue()
+    endif()
+    include_lines("${ROOT}/${source}" lines)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "#[ \t]*include[ \t]*\"xlsx/([^\"]+)\"")
+        set(header "${CMAKE_MATCH_1}")
+        if(NOT header IN_LIST xlsx_face)
+          list(JOIN xlsx_face ", " face)
+          list(APPEND failures "${source}: xlsx/${header} is internal to xlsx (its face: ${face}): ${line}")
+        endif()
       endif()
     endforeach()
   endforeach()

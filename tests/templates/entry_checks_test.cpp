@@ -145,7 +145,7 @@ protected:
         fixture::RecordingSeams recorded;
         const std::vector<fs::path> args{input};
         std::ostringstream out, err;
-        if (app::convert_command(args, recorded.seams(), out, err) == app::exit_converted) return "";
+        if (app::convert_command(args, recorded.seams(), app::SpeedPaths{}, out, err) == app::exit_converted) return "";
         return err.str() + (fs::exists(dir / "Fische28110_ERROR.txt")
                                 ? fixture::read_file(dir / "Fische28110_ERROR.txt") : std::string());
     }

@@ -151,7 +151,7 @@ TEST_P(YearTemplate, FilledTemplateConvertsWithTheShippedPrintTemplate) {
     fixture::RecordingSeams recorded;
     const std::vector<fs::path> args{input};
     std::ostringstream out, err;
-    ASSERT_EQ(app::convert_command(args, recorded.seams(), out, err), app::exit_converted)
+    ASSERT_EQ(app::convert_command(args, recorded.seams(), app::SpeedPaths{}, out, err), app::exit_converted)
         << err.str() << fixture::read_file(dir / "Fische28110_ERROR.txt");
 
     // Every value typed comes back as the year's worked example: 2023's declaration is the
