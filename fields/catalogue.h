@@ -12,7 +12,7 @@
 
 #include "fields/elements.h"
 #include "fields/rule_set.h"
-#include "input/cell_value.h"
+#include "input/value_text.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
 

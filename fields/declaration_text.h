@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fields/elements.h"
-#include "input/cell_value.h"
+#include "input/value_text.h"
 #include "input/general_data.h"
 
 namespace fields {

@@ -9,7 +9,7 @@
 #include "fuzz/scratch.h"
 #include "fuzz/targets.h"
 #include "fuzz/zip_bytes.h"
-#include "input/cell_value.h"
+#include "input/value_text.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
 #include "xlsx/limits.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "input/cell_value.h"
+#include "input/value_text.h"
 
 namespace input {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "input/cell_value.h"
+#include "input/value_text.h"
 #include "input/read_error.h"
 
 namespace xlsx {

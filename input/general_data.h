@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "input/cell_value.h"
+#include "input/value_text.h"
 #include "xlsx/error.h"
 
 namespace xlsx {

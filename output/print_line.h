@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "input/cell_value.h"
+#include "input/value_text.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
 #include "output/declaration.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "fields/elements.h"
-#include "input/cell_value.h"
+#include "input/value_text.h"
 #include "validation/error_report.h"
 #include "validation/field_checks.h"
 

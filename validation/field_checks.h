@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fields/catalogue.h"
-#include "input/cell_value.h"
+#include "input/value_text.h"
 #include "validation/error_report.h"
 
 namespace validation {

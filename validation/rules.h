@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "input/cell_value.h"
+#include "input/value_text.h"
 #include "fields/rule_set.h"
 
 namespace validation {

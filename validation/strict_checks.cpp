@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "input/cell_value.h"
+#include "input/value_text.h"
 #include "validation/cross_checks.h"
 #include "validation/error_text.h"
 #include "validation/field_checks.h"

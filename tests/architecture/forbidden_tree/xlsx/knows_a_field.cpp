@@ -1,2 +1,2 @@
 // Not built: the include test must refuse this line (xlsx knows no field code).
-#include "input/cell_value.h"
+#include "input/value_text.h"

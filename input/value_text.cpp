@@ -1,4 +1,4 @@
-#include "input/cell_value.h"
+#include "input/value_text.h"
 
 #include <charconv>
 #include <cstdlib>
