@@ -42,7 +42,7 @@ int convert_file(const std::filesystem::path& arg, const Seams& seams, std::ostr
     // The clerk waits for nothing here: the pause only matters in front of a window.
     Seams run_seams = seams;
     run_seams.pause = [](int) {};
-    switch (run_conversion(state, run_seams)) {
+    switch (run_conversion(state, run_seams, speed_paths_from_environment())) {
         case RunOutcome::converted: {
             const Paths paths = paths_of(state.filename);
             out << files::generic_text(paths.xml) << '\n' << files::generic_text(paths.print_workbook) << '\n';

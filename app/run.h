@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/speed_paths.h"
 #include "ui/seams.h"
 
 namespace app {
@@ -29,6 +30,7 @@ enum class RunOutcome {
     failed,        // anything else: unreadable workbook or template, a failed write
 };
 
-RunOutcome run_conversion(RunState& state, const Seams& seams);
+// `speed` says which of the paths taken only for speed to take (app/speed_paths.h).
+RunOutcome run_conversion(RunState& state, const Seams& seams, const SpeedPaths& speed);
 
 }  // namespace app

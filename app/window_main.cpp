@@ -23,7 +23,8 @@ int window_program(ui::Desktop& desktop) {
     };
     if (desktop.start_window(vet) != ui::WindowOutcome::accepted) return 0;
 
-    app::guarded(seams, app::RunOutcome::failed, [&] { return app::run_conversion(state, seams); });
+    const app::SpeedPaths speed = app::speed_paths_from_environment();
+    app::guarded(seams, app::RunOutcome::failed, [&] { return app::run_conversion(state, seams, speed); });
     return 1;
 }
 
