@@ -120,8 +120,10 @@ office_check() {
 
 # The paths FICHE28110_PLAIN switches off, and whether this source has each: a name the
 # program does not test is measured all the same, and said to be absent.
-plain_paths=(scanner copy threads)
-path_in_source() { grep -rqF "speed_path_off(\"$1\")" "$root"/{app,files,input,output,settings,validation,xlsx} 2>/dev/null; }
+plain_paths=(scanner copy outputs print)
+path_in_source() {
+    grep -rqF -e "speed_path_off(\"$1\")" -e "name == \"$1\"" "$root"/{app,files,input,output,settings,validation,xlsx} 2>/dev/null
+}
 
 # The bundled example with one stray character in A1048576: the 1,048,570 empty rows
 # between must give a short report, not seven lines each.
