@@ -30,7 +30,6 @@ enum class RunOutcome {
     failed,        // anything else: unreadable workbook or template, a failed write
 };
 
-// `speed` says which of the paths taken only for speed to take (app/speed_paths.h).
 RunOutcome run_conversion(RunState& state, const Seams& seams, const SpeedPaths& speed);
 
 }  // namespace app
