@@ -43,7 +43,8 @@ public:
         entries_.clear();
     }
     void add(const DeclarationText& text) {
-        entries_.push_back({text.element, buffer_.size(), text.text.size(), text.kind, text.general_cell, text.columns});
+        entries_.push_back(
+            {text.element, buffer_.size(), text.text.size(), text.kind, text.general_cell, text.columns});
         buffer_.append(text.text);
     }
     std::size_t size() const { return entries_.size(); }
