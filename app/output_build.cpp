@@ -1,10 +1,6 @@
 #include "app/output_build.h"
 
-#include <string>
 #include <utility>
-
-#include "app/print_lines.h"
-#include "output/declaration.h"
 
 namespace app {
 namespace {
@@ -12,123 +8,88 @@ namespace {
 // The declaration text is written to its file in pieces of about this size.
 constexpr std::size_t xml_flush_size = 1 << 20;
 
-// The checks pass on their progress in steps of this many rows.
-constexpr std::uint64_t rows_step = 64;
-
 }  // namespace
 
 OutputBuild::OutputBuild(const xlsx::Workbook& workbook, const input::SheetCopy* copy, const fields::IncomeYear& year,
-                         const input::GeneralData& general, std::filesystem::path xml_path,
-                         xlsx::RowAppender& print, bool threads)
-    : workbook_(workbook), copy_(copy), year_(year), general_(general), xml_path_(std::move(xml_path)), print_(print),
-      threads_(threads) {
-    if (!threads || copy == nullptr) return;
-    checked_ = 0;
-    thread_ = std::thread([this] {
+                         const input::GeneralData& general, std::filesystem::path xml_path, PrintSink print,
+                         const SpeedPaths& threads)
+    : workbook_(workbook), copy_(copy), year_(year), general_(general), xml_path_(std::move(xml_path)),
+      print_(std::move(print)), print_thread_(threads.print) {
+    if (!threads.outputs || copy == nullptr) return;
+    thread_ = std::jthread([this](std::stop_token stop) {
         try {
-            build();
+            build(stop);
         } catch (...) {
-            failure_ = std::current_exception();  // read by finish() after the join
+            failure_ = std::current_exception();
         }
     });
+    stop_ = thread_.get_stop_source();
 }
 
-OutputBuild::~OutputBuild() {
-    give_up();
-    if (thread_.joinable()) thread_.join();
-}
-
-void OutputBuild::rows_checked(std::uint64_t count) {
-    // Passed on in steps, so that the threads seldom meet.
-    if (!thread_.joinable() || (count % rows_step != 0 && count != UINT64_MAX)) return;
-    {
-        const std::lock_guard lock(mutex_);
-        checked_ = count;
-    }
-    changed_.notify_one();
-}
-
-void OutputBuild::give_up() {
-    // Only the checks' thread sets the flag, so it may read it without the lock.
-    if (!thread_.joinable() || given_up_) return;
-    {
-        const std::lock_guard lock(mutex_);
-        given_up_ = true;
-    }
-    changed_.notify_one();
-}
-
-BuiltOutputs OutputBuild::finish() {
+BuiltOutputs OutputBuild::finish(const output::ControlTotals& totals) {
     if (thread_.joinable()) {
-        rows_checked(UINT64_MAX);
         thread_.join();
         if (failure_) std::rethrow_exception(failure_);
     } else {
-        build();
+        build(stop_.get_token());
     }
+    if (stop_.stop_requested()) built_.stop = BuiltOutputs::Stop::stopped;
+    if (built_.stop != BuiltOutputs::Stop::none) {
+        built_.xml.reset();  // its temporary file goes
+        return std::move(built_);
+    }
+    output::close_document(text_, general_, totals);
+    built_.xml->write(text_);
     return std::move(built_);
 }
 
-bool OutputBuild::wait_for_row(std::uint64_t sequence) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return checked_ >= sequence || given_up_; });
-    return !given_up_;
-}
-
-void OutputBuild::build() {
+// Every row of the sheet becomes a fiche record and a print line, whether or not the checks
+// pass it (they may not have seen it yet); the sequence number is the row's place.
+void OutputBuild::build(const std::stop_token& stop) {
+    if (stop.stop_requested()) return;
     if (std::optional<output::SafeFile> xml = output::SafeFile::create(xml_path_)) built_.xml.emplace(std::move(*xml));
     if (!built_.xml) {
         built_.stop = BuiltOutputs::Stop::xml_not_created;
         return;
     }
-    std::string text;
-    text.reserve(xml_flush_size + (1 << 14));
-    output::open_document(text, general_);
+    text_.reserve(xml_flush_size + (1 << 14));
+    output::open_document(text_, general_);
 
     auto rows = input::FicheRows::open(workbook_, year_.schema_28110.size(), built_.error, copy_);
     if (!rows) {
         built_.stop = BuiltOutputs::Stop::unreadable;
         return;
     }
-    output::ControlTotals totals;
-    PrintLines lines(year_, general_, print_, threads_);
-    for (std::uint64_t sequence = 1;; ++sequence) {
-        // The call after the last row too waits for the checks: it may read past it.
-        if (!wait_for_row(sequence)) return;
+    PrintLines lines(year_, general_, print_, print_thread_, stop);
+    for (std::int64_t volgnr = 1; !stop.stop_requested(); ++volgnr) {
         PrintItem& item = lines.next_item();
         if (!rows->next(item.row)) break;
-        if (!output::append_fiche(text, year_, totals, general_, item.row, item.amounts)) {
-            built_.stop = BuiltOutputs::Stop::totals_too_large;
-            return;
-        }
-        item.volgnr = totals.n;
-        lines.add();
-        if (text.size() >= xml_flush_size) {
-            built_.xml->write(text);
-            text.clear();
+        // Amounts that do not fit are refused by the checks, so the record is never kept.
+        (void)output::compute_fiche_amounts(year_, item.row, item.amounts);
+        output::append_fiche_record(text_, year_, general_, item.row, volgnr, item.amounts);
+        item.volgnr = volgnr;
+        if (!lines.add()) return;
+        if (text_.size() >= xml_flush_size) {
+            built_.xml->write(text_);
+            text_.clear();
         }
     }
+    if (stop.stop_requested()) return;
     if (rows->error()) {
         built_.error = rows->error();
         built_.stop = BuiltOutputs::Stop::unreadable;
         return;
     }
     lines.finish();
-    output::close_document(text, general_, totals);
-    built_.xml->write(text);
 }
 
-void flush_to_disk_while(output::SafeFile& xml, const std::function<void()>& meanwhile, bool threads) {
-    if (!threads) {
+void flush_to_disk_while(output::SafeFile& xml, const std::function<void()>& meanwhile, bool own_thread) {
+    if (!own_thread) {
         meanwhile();
         xml.flush_to_disk();
         return;
     }
-    std::thread flushing([&xml] { xml.flush_to_disk(); });
-    struct Joined {
-        std::thread& thread;
-        ~Joined() { thread.join(); }
-    } joined{flushing};
+    std::jthread flushing([&xml] { xml.flush_to_disk(); });
     meanwhile();
 }
 

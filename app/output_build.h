@@ -1,35 +1,41 @@
 // The declaration, written into its temporary file, and the print lines, appended to the
-// print sheet. Beside the checks it runs on a thread of its own, a row behind them: it
-// takes a row only once the checks have passed it and every row before it, and gives up
-// at once when they report an error, so nothing it made outlives a workbook with errors.
-// The bytes it writes are the same either way. Without threads, or without a copy of the
-// fiche sheet (the workbook is read by one thread at a time), it is built after the checks
-// on the run's own thread.
+// print sheet. With a thread for it, it is built beside the checks without waiting for
+// them, and stopped at their first error: a row the checks have not passed yet may be
+// built, but nothing built outlives a workbook with errors, since the run finishes the
+// build only when every row passed and its temporary files go with it otherwise. The
+// bytes it writes are the same either way. Without a thread, or without a copy of the
+// fiche sheet (the workbook is read by one thread at a time), it is built in finish(),
+// after the checks, on the run's own thread.
 #pragma once
 
-#include <condition_variable>
-#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <optional>
+#include <stop_token>
+#include <string>
 #include <thread>
 
+#include "app/print_lines.h"
+#include "app/speed_paths.h"
 #include "fields/catalogue.h"
-#include "input/fiche_row.h"
 #include "input/general_data.h"
 #include "input/read_error.h"
 #include "input/sheet_copy.h"
+#include "output/declaration.h"
 #include "output/safe_file.h"
-#include "xlsx/append_rows.h"
 #include "xlsx/workbook.h"
 
 namespace app {
 
 // How the build ended, for the run to tell the clerk once the checks have passed.
 struct BuiltOutputs {
-    enum class Stop { none, xml_not_created, unreadable, totals_too_large };
+    enum class Stop {
+        none,             // `xml` holds the whole declaration
+        stopped,          // stop() came first: nothing is kept
+        xml_not_created,  // no temporary file beside the declaration
+        unreadable,       // the fiche rows could not be read again: see `error`
+    };
     Stop stop = Stop::none;
     input::ReadError error;               // for `unreadable`
     std::optional<output::SafeFile> xml;  // the whole declaration, not yet committed
@@ -37,48 +43,47 @@ struct BuiltOutputs {
 
 class OutputBuild {
 public:
-    // With `threads`, starts the build beside the checks when there is a copy, and the
-    // print lines go to a thread of their own; else finish() builds it all on one thread.
+    // Starts the build on a thread of its own with `threads.outputs` when there is a copy;
+    // the print lines go to a thread of their own with `threads.print`.
     OutputBuild(const xlsx::Workbook& workbook, const input::SheetCopy* copy, const fields::IncomeYear& year,
-                const input::GeneralData& general, std::filesystem::path xml_path, xlsx::RowAppender& print,
-                bool threads);
-    // Gives up and waits for the thread, if any: its temporary files are removed.
-    ~OutputBuild();
+                const input::GeneralData& general, std::filesystem::path xml_path, PrintSink print,
+                const SpeedPaths& threads);
+    // Stops and waits for the threads, if any: the temporary files go with the object.
+    ~OutputBuild() = default;
     OutputBuild(const OutputBuild&) = delete;
     OutputBuild& operator=(const OutputBuild&) = delete;
 
-    // The first `count` rows passed their checks.
-    void rows_checked(std::uint64_t count);
-    // The checks reported an error: the build stops at its next row.
-    void give_up();
-    // Every row passed: builds what is left (or all of it, without a thread) and says how
-    // it ended. Rethrows what the build's thread threw.
-    BuiltOutputs finish();
+    // The checks found an error: the build stops at its next row or line. From any thread.
+    void stop() { stop_.request_stop(); }
+    // Builds what is left (all of it, without a thread), closes the declaration with the
+    // checks' control totals and says how the build ended. Rethrows what either thread threw.
+    BuiltOutputs finish(const output::ControlTotals& totals);
 
 private:
-    void build();
-    bool wait_for_row(std::uint64_t sequence);  // false once given up
+    void build(const std::stop_token& stop);
 
+    // Read by the build and, at the same time, by the checks; written by neither. The
+    // print sheet's appender behind `print_` is the print lines' alone until finish().
     const xlsx::Workbook& workbook_;
     const input::SheetCopy* copy_;
     const fields::IncomeYear& year_;
     const input::GeneralData& general_;
-    std::filesystem::path xml_path_;
-    xlsx::RowAppender& print_;
-    bool threads_;
-    BuiltOutputs built_;
+    const std::filesystem::path xml_path_;
+    const PrintSink print_;
+    const bool print_thread_;
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::uint64_t checked_ = UINT64_MAX;  // rows the build may take; unbounded without a thread
-    bool given_up_ = false;
-    std::exception_ptr failure_;
-    std::thread thread_;  // last: started once everything above is ready
+    // Written by the build (on its thread, if it has one) and read by finish() after the join.
+    BuiltOutputs built_;
+    std::string text_;            // the declaration's text not yet written to its file
+    std::exception_ptr failure_;  // what the build threw
+
+    std::jthread thread_;    // after everything above, which it uses; started last
+    std::stop_source stop_;  // the thread's, or one of its own without a thread
 };
 
-// Flushes the whole declaration through to the disk while `meanwhile` runs: with `threads`
-// on a thread of its own, so that the disk's time hides behind the print workbook's
-// packing. A failed flush fails the declaration's commit.
-void flush_to_disk_while(output::SafeFile& xml, const std::function<void()>& meanwhile, bool threads);
+// Flushes the whole declaration through to the disk while `meanwhile` runs: with
+// `own_thread` on a thread of its own, so that the disk's time hides behind the print
+// workbook's packing. A failed flush fails the declaration's commit.
+void flush_to_disk_while(output::SafeFile& xml, const std::function<void()>& meanwhile, bool own_thread);
 
 }  // namespace app

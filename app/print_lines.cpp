@@ -1,23 +1,15 @@
 #include "app/print_lines.h"
 
+#include <utility>
+
 namespace app {
 
-PrintLines::PrintLines(const fields::IncomeYear& year, const input::GeneralData& general, xlsx::RowAppender& print,
-                       bool second_thread)
-    : year_(year), general_(general), print_(print) {
-    if (second_thread) thread_ = std::thread([this] { this->second_thread(); });
-}
-
-PrintLines::~PrintLines() { stop(); }
-
-void PrintLines::stop() {
-    if (!thread_.joinable()) return;
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
+PrintLines::PrintLines(const fields::IncomeYear& year, const input::GeneralData& general, PrintSink sink,
+                       bool second_thread, std::stop_token stop)
+    : year_(year), general_(general), sink_(std::move(sink)), stop_(std::move(stop)) {
+    if (!second_thread) return;
+    thread_ = std::jthread([this](std::stop_token own) { this->second_thread(own); });
+    pass_on_stop_.emplace(stop_, PassOnStop{thread_.get_stop_source()});
 }
 
 PrintItem& PrintLines::next_item() {
@@ -25,33 +17,35 @@ PrintItem& PrintLines::next_item() {
     return batch.items[batch.used];
 }
 
-// A line not kept makes the print workbook's save fail, which the run reports there.
-void PrintLines::append_batch(Batch& batch) {
-    for (std::size_t i = 0; i < batch.used && !stopping_; ++i) {
+// The caller's stop is checked between lines, so a stop takes effect within a batch.
+void PrintLines::append_batch(Batch& batch, const std::stop_token& stop) {
+    for (std::size_t i = 0; i < batch.used && !stop.stop_requested(); ++i) {
         const PrintItem& item = batch.items[i];
         output::fill_lijn(lijn_, year_, general_, item.row, item.volgnr, item.amounts);
-        print_.append(std::span(lijn_).first(output::lijn_length(year_)));
+        sink_(std::span<const input::CellValue>(lijn_).first(output::lijn_length(year_)));
     }
     batch.used = 0;
 }
 
-void PrintLines::add() {
+bool PrintLines::add() {
     Batch& batch = batches_[handed_ % batch_count];
     ++batch.used;
     if (!thread_.joinable()) {
-        append_batch(batch);
-        return;
+        append_batch(batch, stop_);
+        return !stop_.stop_requested();
     }
-    if (batch.used == batch_rows) hand_over();
+    if (batch.used < batch_rows) return true;
+    return hand_over();
 }
 
-void PrintLines::hand_over() {
+bool PrintLines::hand_over() {
     std::unique_lock lock(mutex_);
     ++handed_;
     changed_.notify_all();
     // The next batch in turn must have been appended before it is filled again.
-    changed_.wait(lock, [this] { return handed_ - appended_ < batch_count || failure_; });
+    const bool free = changed_.wait(lock, stop_, [this] { return handed_ - appended_ < batch_count || failure_; });
     if (failure_) std::rethrow_exception(failure_);
+    return free;
 }
 
 void PrintLines::finish() {
@@ -66,17 +60,17 @@ void PrintLines::finish() {
     if (failure_) std::rethrow_exception(failure_);
 }
 
-void PrintLines::second_thread() {
+void PrintLines::second_thread(const std::stop_token& stop) {
     try {
         for (;;) {
             std::uint64_t next = 0;
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [this] { return appended_ < handed_ || all_handed_ || stopping_; });
-                if (stopping_ || appended_ == handed_) return;
+                if (!changed_.wait(lock, stop, [this] { return appended_ < handed_ || all_handed_; })) return;
+                if (appended_ == handed_) return;  // all handed, all appended
                 next = appended_;
             }
-            append_batch(batches_[next % batch_count]);
+            append_batch(batches_[next % batch_count], stop);
             {
                 const std::lock_guard lock(mutex_);
                 ++appended_;

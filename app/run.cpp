@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "app/fiche_checks.h"
 #include "app/leftovers.h"
 #include "app/messages.h"
 #include "app/paths.h"
@@ -53,72 +55,64 @@ std::optional<RunOutcome> check_general(const input::GeneralData& general, valid
     return std::nullopt;
 }
 
-// The fiche rows' checks tell `build` how far the rows passed, or that one failed.
+// The fiche rows, each handed to the checks as it is read. The build beside them is stopped
+// as soon as the checks know of an error: what it made is then never kept.
 std::optional<RunOutcome> check_fiches(const xlsx::Workbook& workbook, const input::SheetCopy* fiche_copy,
-                                       const fields::IncomeYear& year, validation::Checking checking,
-                                       fields::DeclarationTexts& texts,
+                                       const fields::IncomeYear& year, FicheChecks& checks,
                                        validation::ErrorReport& report, OutputBuild& build, const Seams& seams) {
     input::ReadError error;
     auto rows = input::FicheRows::open(workbook, year.schema_28110.size(), error, fiche_copy);
     if (!rows) return fail(seams, messages::unreadable_input_title, messages::error_text(error));
     input::FicheRow row;
-    output::ControlTotals totals;
-    bool totals_fit = true;
-    std::size_t count = 0;
-    std::uint32_t last_row = 0;
-    const auto check_row = [&](const input::FicheRow& checked, std::size_t sequence) {
-        const std::size_t lines_before = report.lines;
-        validation::check_fiche_row(report, year, checked, checking);
-        if (report.lines != lines_before) return;
-        // A row that passed its checks: its record's texts against the lengths, then its
-        // part of the control totals (false once a total no longer fits: the amounts are
-        // then too long for the declaration already).
-        const auto volgnr = static_cast<std::int64_t>(sequence);
-        output::FicheAmounts amounts;
-        const bool amounts_fit = output::compute_fiche_amounts(year, checked, amounts, false);
-        output::fiche_texts(year, checked, volgnr, amounts, texts);
-        validation::check_fiche_lengths(report, checked, texts);
-        totals_fit = amounts_fit && output::add_to_totals(totals, volgnr, amounts) && totals_fit;
-    };
-    // Wholly empty rows are only counted until their run ends. An empty row's lines depend
-    // on nothing but its row number, so a short run is checked row by row then, in its
-    // place in the report, and a long one gets one line instead.
-    std::uint32_t empty_rows = 0;  // the last rows seen, all empty, not yet checked
-    const auto end_empty_run = [&] {
-        if (empty_rows == 0) return;
-        const std::uint32_t first = last_row - empty_rows + 1;
-        if (empty_rows <= validation::longest_listed_empty_run) {
-            input::FicheRow empty;
-            for (std::uint32_t i = 0; i < empty_rows && !report.error; ++i) {
-                empty.rijnr = first + i;
-                check_row(empty, count - empty_rows + 1 + i);
-            }
-        } else {
-            validation::check_empty_run(report, first, last_row);
-        }
-        empty_rows = 0;
-    };
     while (!report.error && rows->next(row)) {
-        if (input::is_empty_row(row)) {
-            ++empty_rows;
-        } else {
-            end_empty_run();
-            if (!report.error) check_row(row, count + 1);
-        }
-        ++count;
-        last_row = row.rijnr;
-        if (report.lines > 0) build.give_up();
-        else if (empty_rows == 0) build.rows_checked(count);
+        checks.row(row);
+        if (checks.failed()) build.stop();
     }
-    if (!report.error) end_empty_run();
-    validation::check_fiche_count(report, count);
-    if (report.lines == 0 && totals_fit) {
-        output::total_texts(totals, texts);
-        validation::check_total_lengths(report, texts, input::first_data_row, last_row);
-    }
+    checks.finish();
     if (report.error) return fail(seams, messages::report_title, validation::to_dutch(report.error));
     if (rows->error()) return fail(seams, messages::unreadable_input_title, messages::error_text(rows->error()));
     return std::nullopt;
+}
+
+// The checks passed: the declaration, closed by the build, is committed and the print
+// workbook saved, or the run says why not.
+RunOutcome write_outputs(RunState& state, const Seams& seams, const Paths& paths, BuiltOutputs built,
+                         xlsx::RowAppender& print, bool flush_thread) {
+    switch (built.stop) {
+        case BuiltOutputs::Stop::none: break;
+        case BuiltOutputs::Stop::stopped:  // only for errors, which ended the run above
+            return RunOutcome::input_errors;
+        case BuiltOutputs::Stop::xml_not_created:
+            state.Fout = true;
+            return fail(seams, messages::write_failed_title, messages::write_failed_text(paths.xml));
+        case BuiltOutputs::Stop::unreadable:
+            return fail(seams, messages::unreadable_input_title, messages::error_text(built.error));
+    }
+    output::SafeFile& xml = *built.xml;
+    if (settings::debug_enabled()) {
+        xml.flush();
+        settings::debug_line_from_file("result  %s", xml.temp_path());
+    }
+    settings::debug_line("Fout: -> %s", state.Fout ? "True" : "False");
+    // The declaration goes to the disk while the print workbook is packed; a failure of
+    // either shows below, in their order.
+    const auto pack_print = [&print, &paths] {
+        xlsx::Error kept;  // the appender keeps it too, and save reports it
+        (void)print.pack(paths.print_workbook, kept);
+    };
+    flush_to_disk_while(xml, pack_print, flush_thread);
+    if (!xml.commit()) {
+        state.Fout = true;
+        return fail(seams, messages::write_failed_title, messages::write_failed_text(paths.xml));
+    }
+    // A print line that could not be kept fails the save like a file in use would.
+    xlsx::Error error;
+    if (!print.save(paths.print_workbook, error)) {
+        state.Fout = true;
+        return fail(seams, messages::write_failed_title, messages::write_failed_text(paths.print_workbook));
+    }
+    seams.info_box(messages::done_title, messages::done_text(paths.xml, paths.print_workbook));
+    return RunOutcome::converted;
 }
 
 }  // namespace
@@ -175,12 +169,17 @@ RunOutcome run_conversion(RunState& state, const Seams& seams, const SpeedPaths&
 
     fields::DeclarationTexts texts;
     if (auto stop = check_general(general, checking, texts, report, seams)) return *stop;
-    // Once the general data passed, the outputs are built beside the fiche checks, a row
-    // behind them; the build is given up (and its temporary files removed) when they fail.
-    // The diagnostic log records the steps in their order: with it open, one thread does all.
-    const bool threads = speed.outputs && speed.print && !settings::debug_enabled();
-    OutputBuild build(*workbook, copy, year, general, paths.xml, *print, threads && report.lines == 0);
-    const std::optional<RunOutcome> checks_stopped = check_fiches(*workbook, copy, year, checking, texts, report, build, seams);
+    // Once the general data passed, the outputs are built beside the fiche checks and
+    // stopped at their first error (and their temporary files removed). The diagnostic log
+    // has one writer and records the steps in their order: with it open, one thread does all.
+    SpeedPaths threads = speed;
+    if (settings::debug_enabled() || report.lines > 0) threads.outputs = threads.print = false;
+    const auto append_line = [&appender = *print](std::span<const input::CellValue> line) {
+        (void)appender.append(line);  // a line not kept fails the save, which the run reports there
+    };
+    OutputBuild build(*workbook, copy, year, general, paths.xml, append_line, threads);
+    FicheChecks checks(year, checking, report);
+    const std::optional<RunOutcome> checks_stopped = check_fiches(*workbook, copy, year, checks, report, build, seams);
     if (validation::found_errors(report)) state.Fout = true;
     if (checks_stopped) return *checks_stopped;
     if (state.Fout) {
@@ -188,43 +187,14 @@ RunOutcome run_conversion(RunState& state, const Seams& seams, const SpeedPaths&
         seams.pause(2);
         return RunOutcome::input_errors;
     }
+    // Totals that no longer fit a 64-bit integer are far too long for the declaration.
+    const std::optional<output::ControlTotals> totals = checks.totals();
+    if (!totals) {
+        state.Fout = true;
+        return fail(seams, messages::totals_title, messages::totals_text);
+    }
 
-    BuiltOutputs built = build.finish();
-    switch (built.stop) {
-        case BuiltOutputs::Stop::none: break;
-        case BuiltOutputs::Stop::xml_not_created:
-            state.Fout = true;
-            return fail(seams, messages::write_failed_title, messages::write_failed_text(paths.xml));
-        case BuiltOutputs::Stop::unreadable:
-            return fail(seams, messages::unreadable_input_title, messages::error_text(built.error));
-        case BuiltOutputs::Stop::totals_too_large:
-            state.Fout = true;
-            return fail(seams, messages::totals_title, messages::totals_text);
-    }
-    output::SafeFile& xml = *built.xml;
-    if (settings::debug_enabled()) {
-        xml.flush();
-        settings::debug_line_from_file("result  %s", xml.temp_path());
-    }
-    settings::debug_line("Fout: -> %s", state.Fout ? "True" : "False");
-    // The declaration goes to the disk while the print workbook is packed; a failure of
-    // either shows below, in their order.
-    const auto pack_print = [&print, &paths] {
-        xlsx::Error kept;  // the appender keeps it too, and save reports it
-        (void)print->pack(paths.print_workbook, kept);
-    };
-    flush_to_disk_while(xml, pack_print, threads);
-    if (!xml.commit()) {
-        state.Fout = true;
-        return fail(seams, messages::write_failed_title, messages::write_failed_text(paths.xml));
-    }
-    // A print line that could not be kept fails the save like a file in use would.
-    if (!print->save(paths.print_workbook, error)) {
-        state.Fout = true;
-        return fail(seams, messages::write_failed_title, messages::write_failed_text(paths.print_workbook));
-    }
-    seams.info_box(messages::done_title, messages::done_text(paths.xml, paths.print_workbook));
-    return RunOutcome::converted;
+    return write_outputs(state, seams, paths, build.finish(*totals), *print, threads.outputs);
 }
 
 }  // namespace app

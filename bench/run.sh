@@ -119,10 +119,11 @@ office_check() {
 }
 
 # The paths FICHE28110_PLAIN switches off (app/speed_paths.h), and whether this source has
-# each: the program reads the value it was given as `speed.NAME` where it takes the path. A
-# name it does not read is measured all the same, and said to be absent.
+# each: the program reads the value it was given as `speed.NAME` where it takes the path (the
+# threads as `threads.NAME`, the same value as the run takes it). A name it does not read is
+# measured all the same, and said to be absent.
 plain_paths=(scanner copy outputs print)
-path_in_source() { grep -rqE "\bspeed\.$1\b" "$root"/{app,files,input,output,settings,validation,xlsx} 2>/dev/null; }
+path_in_source() { grep -rqE "\b(speed|threads)\.$1\b" "$root"/{app,files,input,output,settings,validation,xlsx} 2>/dev/null; }
 
 # The bundled example with one stray character in A1048576: the 1,048,570 empty rows
 # between must give a short report, not seven lines each.

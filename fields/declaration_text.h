@@ -33,29 +33,39 @@ struct DeclarationText {
 };
 
 // The texts of one part, in document order. Kept from row to row, so that after the first
-// rows collecting them allocates nothing.
-struct DeclarationTexts {
-    std::string buffer;  // the texts one after another
-    struct Entry {
-        DeclarationText text;  // its text is read from `buffer`
-        std::size_t offset = 0;
-    };
-    std::vector<Entry> entries;
-
+// rows collecting them allocates nothing. add() copies the text in, so the caller may reuse
+// its own string at once; the view is made only when a text is read, and lives as long as
+// the next clear() or add().
+class DeclarationTexts {
+public:
     void clear() {
-        buffer.clear();
-        entries.clear();
+        buffer_.clear();
+        entries_.clear();
     }
-    void add(DeclarationText text) {
-        entries.push_back({text, buffer.size()});
-        buffer.append(text.text);
+    void add(const DeclarationText& text) {
+        entries_.push_back(
+            {text.element, buffer_.size(), text.text.size(), text.kind, text.general_cell, text.columns});
+        buffer_.append(text.text);
     }
-    std::size_t size() const { return entries.size(); }
+    std::size_t size() const { return entries_.size(); }
     DeclarationText operator[](std::size_t i) const {
-        DeclarationText found = entries[i].text;
-        found.text = std::string_view(buffer).substr(entries[i].offset, found.text.size());
-        return found;
+        const Entry& entry = entries_[i];
+        return {entry.element, std::string_view(buffer_).substr(entry.offset, entry.length), entry.kind,
+                entry.general_cell, entry.columns};
     }
+
+private:
+    // A DeclarationText with its text as a place in `buffer_`.
+    struct Entry {
+        const Element* element;
+        std::size_t offset;
+        std::size_t length;
+        TextKind kind;
+        const input::CellValue input::GeneralData::*general_cell;
+        std::span<const std::size_t> columns;
+    };
+    std::string buffer_;  // the texts one after another
+    std::vector<Entry> entries_;
 };
 
 }  // namespace fields

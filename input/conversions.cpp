@@ -1,6 +1,5 @@
 #include "input/conversions.h"
 
-#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -46,9 +45,7 @@ std::optional<std::int64_t> amount_in_cents(const CellValue& amount) {
 }
 
 std::int64_t getDecimalint(const CellValue& amount) {
-    const std::optional<std::int64_t> cents = amount_in_cents(amount);
-    assert(cents.has_value() && "validation lets only amounts with cents through");
-    const std::int64_t result = cents.value_or(0);
+    const std::int64_t result = amount_in_cents(amount).value_or(0);
     if (settings::debug_enabled())
         settings::debug_line("getDecimalInt --> %s", value_text(CellValue{result}));
     return result;
@@ -65,9 +62,7 @@ std::optional<std::int64_t> km_rounded_up(const CellValue& km) {
 }
 
 std::int64_t roundkm(const CellValue& km) {
-    const std::optional<std::int64_t> up = km_rounded_up(km);
-    assert((up.has_value() || !std::holds_alternative<double>(km)) && "validation refuses such kilometres");
-    return up.value_or(0);
+    return km_rounded_up(km).value_or(0);
 }
 
 std::string write_date(const DateTime& date) {

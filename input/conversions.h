@@ -15,15 +15,16 @@ inline constexpr double two_to_63 = 9223372036854775808.0;
 
 // Euros to cents: integers times 100 exactly; decimals times 100 in double precision, the
 // product rounded to the nearest integer with halves to the even one. Writes the debug
-// line "getDecimalInt --> <cents>". The value must be a number that amount_in_cents accepts.
+// line "getDecimalInt --> <cents>". Any other value gives 0: the outputs are built beside
+// the checks and may meet a row that its checks then refuse.
 std::int64_t getDecimalint(const CellValue& amount);
 
 // The cents of a number, or nullopt when they do not fit a 64-bit integer or the number
 // is not finite (or the value is no number). Validation uses it to refuse such amounts.
 std::optional<std::int64_t> amount_in_cents(const CellValue& amount);
 
-// Kilometres rounded up to a whole number: 12.1 gives 13, -1.5 gives -1. The value must be
-// a number that km_rounded_up accepts.
+// Kilometres rounded up to a whole number: 12.1 gives 13, -1.5 gives -1. Any value that
+// km_rounded_up refuses gives 0, as in getDecimalint.
 std::int64_t roundkm(const CellValue& km);
 
 // The kilometres rounded up, or nullopt when that does not fit a 64-bit integer or the

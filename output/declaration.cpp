@@ -530,14 +530,6 @@ bool add_to_totals(ControlTotals& totals, std::int64_t volgnr, const FicheAmount
     return true;
 }
 
-bool append_fiche(std::string& out, const fields::IncomeYear& year, ControlTotals& totals, const GeneralData& general,
-                  const FicheRow& row, FicheAmounts& amounts) {
-    const std::int64_t volgnr = totals.n + 1;
-    if (!compute_fiche_amounts(year, row, amounts) || !add_to_totals(totals, volgnr, amounts)) return false;
-    append_fiche_record(out, year, general, row, volgnr, amounts);
-    return true;
-}
-
 void close_document(std::string& out, const GeneralData& general, const ControlTotals& totals) {
     for (const ClosingItem& item : closing_items) {
         switch (item.kind) {

@@ -41,7 +41,8 @@ void append_escaped(std::string& out, std::string_view text);
 void open_document(std::string& out, const input::GeneralData& general);
 
 // Works out the record's cents and totals. Returns false when a computed total does not
-// fit a 64-bit integer (validation has already refused single amounts that do not).
+// fit a 64-bit integer. Any row gives a record: a value without cents counts as 0, for the
+// outputs are built beside the checks and may meet a row before the checks refuse it.
 // `log` false leaves out the debug lines, for a look at the record before it is built.
 [[nodiscard]] bool compute_fiche_amounts(const fields::IncomeYear& year, const input::FicheRow& row,
                                          FicheAmounts& amounts, bool log = true);
@@ -53,14 +54,6 @@ void append_fiche_record(std::string& out, const fields::IncomeYear& year, const
 
 // Counts the record in: n, r8011, r8012, r8013. False when a total would overflow.
 [[nodiscard]] bool add_to_totals(ControlTotals& totals, std::int64_t volgnr, const FicheAmounts& amounts);
-
-// Adds `row` as the next fiche record (sequence number totals.n + 1): works out its
-// amounts, counts it into `totals` and appends its Fiche28110 element. Returns false, with
-// nothing appended and `totals` unchanged, when an amount or a total would not fit a
-// 64-bit integer.
-[[nodiscard]] bool append_fiche(std::string& out, const fields::IncomeYear& year, ControlTotals& totals,
-                                const input::GeneralData& general, const input::FicheRow& row,
-                                FicheAmounts& amounts);
 
 // The end tags of Opgave32510 and Opgaven, both closing records and the last end tags,
 // ending with a line feed.

@@ -1,5 +1,7 @@
 // The optional diagnostic log: one line per record, "DEBUG:root:" + message, appended to
 // the log file and flushed at once. Off (and free) unless the settings file opened it.
+// The log has one writer: its lines follow the order of the steps, so while it is open the
+// run keeps to one thread (app/run.cpp), and nothing here takes a lock.
 #pragma once
 
 #include <filesystem>

@@ -31,6 +31,11 @@ TEST(GetDecimalint, ProductInDoublePrecisionRoundedHalvesToEven) {
         {CellValue{std::int64_t{0}}, 0}, {CellValue{0.0}, 0}, {CellValue{-0.0}, 0},
         {CellValue{-2.675}, -268},     {CellValue{0.005}, 0},  // 0.5 halfway down to 0
         {CellValue{0.015}, 2},                                  // 1.5 halfway up to 2
+        // The outputs are built beside the checks, so they meet what the checks refuse:
+        // anything without cents in an int64 gives 0.
+        {CellValue{std::string{"veel"}}, 0}, {CellValue{}, 0}, {CellValue{true}, 0},
+        {CellValue{1e300}, 0}, {CellValue{-std::numeric_limits<double>::infinity()}, 0},
+        {CellValue{std::nan("")}, 0},  {CellValue{DateTime{2023, 3, 7, 0, 0, 0, 0, true}}, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(input::getDecimalint(c.amount), c.cents) << input::value_text(c.amount);
@@ -82,6 +87,12 @@ TEST(Roundkm, RoundsUp) {
     for (const auto& c : cases) {
         EXPECT_EQ(input::roundkm(c.km), c.rounded) << input::value_text(c.km);
         EXPECT_EQ(input::km_rounded_up(c.km), c.rounded) << input::value_text(c.km);
+    }
+    // What the checks refuse gives 0: the outputs are built beside them and may meet it first.
+    for (const CellValue& refused : {CellValue{1e19}, CellValue{std::numeric_limits<double>::infinity()},
+                                     CellValue{std::nan("")}, CellValue{std::string{"12"}}, CellValue{}}) {
+        EXPECT_EQ(input::km_rounded_up(refused), std::nullopt) << input::value_text(refused);
+        EXPECT_EQ(input::roundkm(refused), 0) << input::value_text(refused);
     }
 }
 

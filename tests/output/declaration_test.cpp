@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "output/print_line.h"
 #include "settings/debug_log.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/line_end.h"
@@ -378,6 +379,42 @@ TEST(FicheRecord, DebugLinesFollowTheConversionOrder) {
                   "DEBUG:root:rek_f10_2077_totaal 700\n"
                   "DEBUG:root:rek_f10_2071_totalevergoeding 500\n"
                   "DEBUG:root:rek_f10_2086_openbaargemeenschap 300\n"));
+}
+
+}  // namespace
+
+namespace {
+
+// The outputs are built beside the checks, so any row reaches them, also one the checks
+// refuse: a value of every kind, and numbers without cents or kilometres in an int64, in
+// every column of a year. Each gives a whole record and a whole line, an amount without
+// cents showing 0.
+TEST(FicheRecord, AnyRowGivesARecordAndAPrintLine) {
+    const CellValue odd[] = {
+        text("veel"), text("<&>\r\n"), CellValue{true}, CellValue{DateTime{9999, 12, 31, 23, 59, 59, 0, true}},
+        CellValue{std::numeric_limits<double>::infinity()}, CellValue{-std::numeric_limits<double>::infinity()},
+        CellValue{std::numeric_limits<double>::quiet_NaN()}, CellValue{1e300}, CellValue{-1e300},
+        whole(std::numeric_limits<std::int64_t>::min()),
+    };
+    for (const fields::IncomeYear& year : fields::income_years) {
+        for (const CellValue& value : odd) {
+            SCOPED_TRACE(std::to_string(year.year) + ": every column " + input::value_text(value));
+            FicheRow row;
+            row.rijnr = 4;
+            row.values.fill(value);
+            FicheAmounts amounts;
+            (void)output::compute_fiche_amounts(year, row, amounts);
+            std::string record;
+            output::append_fiche_record(record, year, examples::worked_general(year.year), row, 1, amounts);
+            EXPECT_EQ(record.rfind("<Fiche28110>\n", 0), 0u) << record;
+            EXPECT_TRUE(record.ends_with("</Fiche28110>\n")) << record;
+            EXPECT_NE(record.find("<f10_2060_gewonebezoldiginge>0</f10_2060_gewonebezoldiginge>"), std::string::npos)
+                << record;
+            output::Lijn lijn = output::init_lijn();
+            output::fill_lijn(lijn, year, examples::worked_general(year.year), row, 1, amounts);
+            EXPECT_EQ(input::value_text(lijn[output::pos_lijn_lijn_volgnr]), "1");
+        }
+    }
 }
 
 }  // namespace

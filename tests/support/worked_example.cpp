@@ -16,8 +16,11 @@ std::string declaration_of(const input::GeneralData& general, const std::vector<
     output::ControlTotals totals;
     output::FicheAmounts amounts;
     const fields::IncomeYear& year = fields::income_year_of(general.v0002_inkomstenjaar);
-    for (const input::FicheRow& row : rows)
-        EXPECT_TRUE(output::append_fiche(out, year, totals, general, row, amounts));
+    for (const input::FicheRow& row : rows) {
+        const std::int64_t volgnr = totals.n + 1;
+        EXPECT_TRUE(output::compute_fiche_amounts(year, row, amounts) && output::add_to_totals(totals, volgnr, amounts));
+        output::append_fiche_record(out, year, general, row, volgnr, amounts);
+    }
     output::close_document(out, general, totals);
     return out;
 }
