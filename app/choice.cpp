@@ -21,7 +21,7 @@ bool is_file(const std::filesystem::path& path) {
 // The settings step: with a settings file in the folder, read the level, open the log, and
 // make the run strict when the file says so.
 // Returns false (after saying why) when the settings or the log cannot be used.
-bool settings_step(RunState& state, const Paths& paths, const Seams& seams) {
+bool settings_step(RunState& state, const Paths& paths, const ui::Seams& seams) {
     // A workbook chosen after another is judged by its own folder's file.
     state.strict = state.strict_asked;
     if (!is_file(paths.settings)) return true;
@@ -49,30 +49,30 @@ bool settings_step(RunState& state, const Paths& paths, const Seams& seams) {
 
 }  // namespace
 
-Choice check_choice(RunState& state, const Seams& seams) {
+ui::Choice check_choice(RunState& state, const ui::Seams& seams) {
     if (state.filename.empty()) {
         seams.info_box(messages::empty_choice_title, messages::empty_choice_text);
-        return Choice::refused;
+        return ui::Choice::refused;
     }
     const std::filesystem::path ext = extension_of(state.filename);
     if (ext != ".xlsx" && ext != ".xls") {
         seams.info_box(messages::wrong_file_title, messages::wrong_file_text);
-        return Choice::refused;
+        return ui::Choice::refused;
     }
     const Paths paths = paths_of(state.filename);
-    if (!settings_step(state, paths, seams)) return Choice::refused;
+    if (!settings_step(state, paths, seams)) return ui::Choice::refused;
 
     if (!is_file(paths.print_template)) {
         seams.info_box(messages::no_template_title, messages::no_template_text(state.filename));
-        return Choice::leave;
+        return ui::Choice::leave;
     }
     // An input called 28110.xlsx would have the print workbook overwrite the template.
     std::error_code ec;
     if (std::filesystem::equivalent(paths.print_workbook, paths.print_template, ec)) {
         seams.info_box(messages::template_clash_title, messages::template_clash_text);
-        return Choice::refused;
+        return ui::Choice::refused;
     }
-    return Choice::accepted;
+    return ui::Choice::accepted;
 }
 
 }  // namespace app

@@ -8,6 +8,6 @@ namespace app {
 // The checks of a chosen file that need no window: empty choice, extension, settings file
 // and log, print template present, and the print workbook that would overwrite the
 // template. Shows its boxes through `seams`.
-[[nodiscard]] Choice check_choice(RunState& state, const Seams& seams);
+[[nodiscard]] ui::Choice check_choice(RunState& state, const ui::Seams& seams);
 
 }  // namespace app

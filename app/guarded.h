@@ -14,7 +14,7 @@ namespace app {
 // are removed as the exception passes. For the places no exception may pass: the programs'
 // entry and the window's event handling.
 template <class Result, class Step>
-Result guarded(const Seams& seams, Result instead, Step&& step) {
+Result guarded(const ui::Seams& seams, Result instead, Step&& step) {
     try {
         return step();
     } catch (const std::exception& e) {

@@ -27,7 +27,7 @@ constexpr std::string_view usage =
     "Afsluitcode: 0 aangemaakt, 1 fouten in het Excel bestand (zie Fische28110_ERROR.txt),\n"
     "2 elke andere fout.\n";
 
-Date local_today() {
+ui::Date local_today() {
     const std::tm local = files::local_time(std::time(nullptr));
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
@@ -41,17 +41,17 @@ struct Request {
 
 // Checks and converts one input workbook. Its path is made whole and given "/" between
 // folders, as the file dialog of the window program gives it.
-int convert_file(const Request& request, const Seams& seams, std::ostream& out) {
+int convert_file(const Request& request, const ui::Seams& seams, std::ostream& out) {
     RunState state;
     state.strict_asked = request.strict;
     std::error_code ec;
     const auto absolute = std::filesystem::absolute(request.input, ec);
     state.filename = ec ? request.input : files::generic_path(absolute.lexically_normal());
 
-    if (check_choice(state, seams) != Choice::accepted) return exit_failed;
+    if (check_choice(state, seams) != ui::Choice::accepted) return exit_failed;
 
     // The clerk waits for nothing here: the pause only matters in front of a window.
-    Seams run_seams = seams;
+    ui::Seams run_seams = seams;
     run_seams.pause = [](int) {};
     switch (run_conversion(state, run_seams, request.speed)) {
         case RunOutcome::converted: {
@@ -67,16 +67,16 @@ int convert_file(const Request& request, const Seams& seams, std::ostream& out) 
 
 }  // namespace
 
-Seams headless_seams(std::ostream& err) {
+ui::Seams headless_seams(std::ostream& err) {
     auto box = [&err](std::string_view title, std::string_view text) {
         err << title << ": " << text << '\n';
         err.flush();
     };
-    return Seams{box, box, local_today,
+    return ui::Seams{box, box, local_today,
                  [](int seconds) { std::this_thread::sleep_for(std::chrono::seconds(seconds)); }};
 }
 
-int convert_command(std::span<const std::filesystem::path> args, const Seams& seams, const SpeedPaths& speed,
+int convert_command(std::span<const std::filesystem::path> args, const ui::Seams& seams, const SpeedPaths& speed,
                     std::ostream& out, std::ostream& err) {
     const std::string option = args.size() == 1 ? files::text(args[0]) : std::string();
     if (option == "--help" || option == "-h") {

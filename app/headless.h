@@ -16,11 +16,11 @@ inline constexpr int exit_input_errors = 1;
 inline constexpr int exit_failed = 2;
 
 // Seams that write every box to `err` and take the date from the local clock.
-Seams headless_seams(std::ostream& err);
+ui::Seams headless_seams(std::ostream& err);
 
 // Runs `fiche28110-convert` with its arguments (without the program name), as paths,
 // taking the speed paths `speed` leaves on.
-int convert_command(std::span<const std::filesystem::path> args, const Seams& seams, const SpeedPaths& speed,
+int convert_command(std::span<const std::filesystem::path> args, const ui::Seams& seams, const SpeedPaths& speed,
                     std::ostream& out, std::ostream& err);
 
 }  // namespace app

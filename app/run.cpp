@@ -31,7 +31,7 @@
 namespace app {
 namespace {
 
-RunOutcome fail(const Seams& seams, std::string_view title, std::string_view text) {
+RunOutcome fail(const ui::Seams& seams, std::string_view title, std::string_view text) {
     seams.info_box(title, text);
     return RunOutcome::failed;
 }
@@ -44,7 +44,7 @@ RunOutcome fail(const Seams& seams, std::string_view title, std::string_view tex
 // end with.
 std::optional<RunOutcome> check_general(const input::GeneralData& general, validation::Checking checking,
                                         fields::DeclarationTexts& texts, validation::ErrorReport& report,
-                                        const Seams& seams) {
+                                        const ui::Seams& seams) {
     validation::check_general_data(report, general, checking);
     if (report.lines == 0) {
         output::general_texts(general, texts);
@@ -59,7 +59,7 @@ std::optional<RunOutcome> check_general(const input::GeneralData& general, valid
 // as soon as the checks know of an error: what it made is then never kept.
 std::optional<RunOutcome> check_fiches(const xlsx::Workbook& workbook, const input::SheetCopy* fiche_copy,
                                        const fields::IncomeYear& year, FicheChecks& checks,
-                                       validation::ErrorReport& report, OutputBuild& build, const Seams& seams) {
+                                       validation::ErrorReport& report, OutputBuild& build, const ui::Seams& seams) {
     input::ReadError error;
     auto rows = input::FicheRows::open(workbook, year.schema_28110.size(), error, fiche_copy);
     if (!rows) return fail(seams, messages::unreadable_input_title, messages::error_text(error));
@@ -76,7 +76,7 @@ std::optional<RunOutcome> check_fiches(const xlsx::Workbook& workbook, const inp
 
 // The checks passed: the declaration, closed by the build, is committed and the print
 // workbook saved, or the run says why not.
-RunOutcome write_outputs(RunState& state, const Seams& seams, const Paths& paths, BuiltOutputs built,
+RunOutcome write_outputs(RunState& state, const ui::Seams& seams, const Paths& paths, BuiltOutputs built,
                          xlsx::RowAppender& print, bool flush_thread) {
     switch (built.stop) {
         case BuiltOutputs::Stop::none: break;
@@ -117,8 +117,8 @@ RunOutcome write_outputs(RunState& state, const Seams& seams, const Paths& paths
 
 }  // namespace
 
-RunOutcome run_conversion(RunState& state, const Seams& seams, const SpeedPaths& speed) {
-    const Date today = seams.today();
+RunOutcome run_conversion(RunState& state, const ui::Seams& seams, const SpeedPaths& speed) {
+    const ui::Date today = seams.today();
     const Paths paths = paths_of(state.filename);
     settings::debug_line("path >>>>>>>>>>>>>>>>>>>> %s", files::generic_text(paths.folder));
     settings::debug_line("inputfile >>>>>>>>>>>>>>>>>>>> %s", files::text(paths.file_name));
@@ -134,7 +134,8 @@ RunOutcome run_conversion(RunState& state, const Seams& seams, const SpeedPaths&
     xlsx::Error error;
     auto workbook = xlsx::Workbook::open(state.filename, error, xlsx::ReadOptions{.scanner = speed.scanner});
     if (!workbook) return fail(seams, messages::unreadable_input_title, messages::error_text(error));
-    if (workbook->sheet_count() < 2) return fail(seams, messages::unreadable_input_title, messages::too_few_sheets_text);
+    if (workbook->sheet_count() < 2)
+        return fail(seams, messages::unreadable_input_title, messages::too_few_sheets_text);
 
     auto print = xlsx::RowAppender::open(paths.print_template, paths.folder, error);
     if (!print) return fail(seams, messages::unreadable_template_title, messages::error_text(error));

@@ -19,11 +19,6 @@ struct RunState {
     bool Fout = false;               // the run error flag: raised by every failure, never lowered
 };
 
-// The seams come from the desktop (ui/seams.h): plain types, no toolkit.
-using Date = ui::Date;
-using Seams = ui::Seams;
-using Choice = ui::Choice;
-
 // How a run ended. The window program ends with status 1 after any of them; the
 // headless command gives 0, 1 and 2.
 enum class RunOutcome {
@@ -32,6 +27,6 @@ enum class RunOutcome {
     failed,        // anything else: unreadable workbook or template, a failed write
 };
 
-RunOutcome run_conversion(RunState& state, const Seams& seams, const SpeedPaths& speed);
+RunOutcome run_conversion(RunState& state, const ui::Seams& seams, const SpeedPaths& speed);
 
 }  // namespace app

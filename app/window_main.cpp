@@ -14,11 +14,11 @@
 namespace {
 
 int window_program(ui::Desktop& desktop, const app::SpeedPaths& speed) {
-    const app::Seams seams = desktop.seams();
+    const ui::Seams seams = desktop.seams();
     app::RunState state;
     // The check runs inside the window's event handling, which no exception may cross.
     const ui::VetChoice vet = [&](const std::filesystem::path& chosen) {
-        return app::guarded(seams, app::Choice::refused, [&] {
+        return app::guarded(seams, ui::Choice::refused, [&] {
             state.filename = chosen;
             return app::check_choice(state, seams);
         });

@@ -344,9 +344,9 @@ TEST_F(RunTest, UnexpectedFailureEndsInABox) {
         SCOPED_TRACE(where);
         recorder.boxes.clear();
         out.str("");
-        app::Seams seams = recorder.seams();
+        ui::Seams seams = recorder.seams();
         if (std::string_view(where) == "clock") {
-            seams.today = [fail = failing("onleesbaar")]() -> app::Date { fail(); return {}; };
+            seams.today = [fail = failing("onleesbaar")]() -> ui::Date { fail(); return {}; };
         } else {
             seams.info_box = [fail = failing("onleesbaar"), box = seams.info_box](std::string_view title,
                                                                                     std::string_view text) {

@@ -168,7 +168,8 @@ TEST_P(StrictCases, WrongValueRefusedWithItsLineRightValueConverts) {
     const WorkbookSpec right = with(right_example(), c.right_general, c.right_fiches);
     ASSERT_EQ(convert(right, Mode::normal), app::exit_converted) << err.str();
     const std::string normal_xml = fixture::read_file(dir / "lonen.xml");
-    ASSERT_EQ(convert(right, Mode::strict), app::exit_converted) << err.str() << fixture::read_file(dir / "Fische28110_ERROR.txt");
+    ASSERT_EQ(convert(right, Mode::strict), app::exit_converted)
+        << err.str() << fixture::read_file(dir / "Fische28110_ERROR.txt");
     EXPECT_EQ(fixture::read_file(dir / "lonen.xml"), normal_xml) << "a strict run writes what a normal run writes";
 }
 
@@ -213,13 +214,13 @@ TEST_F(StrictRun, EachChoiceReadsItsOwnFoldersSetting) {
     fixture::write_file(dir / "Fiche28110.ini", "[LOGLEVEL]\nlevel = WARNING\n[CONTROLE]\nstrikt = ja\n");
     app::RunState state;
     state.filename = input;
-    ASSERT_EQ(app::check_choice(state, recorder.seams()), app::Choice::accepted);
+    ASSERT_EQ(app::check_choice(state, recorder.seams()), ui::Choice::accepted);
     EXPECT_TRUE(state.strict);
     state.filename = other / "lonen.xlsx";
-    ASSERT_EQ(app::check_choice(state, recorder.seams()), app::Choice::accepted);
+    ASSERT_EQ(app::check_choice(state, recorder.seams()), ui::Choice::accepted);
     EXPECT_FALSE(state.strict);
     state.strict_asked = true;  // --strikt holds for any folder
-    ASSERT_EQ(app::check_choice(state, recorder.seams()), app::Choice::accepted);
+    ASSERT_EQ(app::check_choice(state, recorder.seams()), ui::Choice::accepted);
     EXPECT_TRUE(state.strict);
 }
 

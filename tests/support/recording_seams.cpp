@@ -4,11 +4,11 @@
 
 namespace fixture {
 
-app::Seams RecordingSeams::seams() {
+ui::Seams RecordingSeams::seams() {
     auto box = [this](std::string_view title, std::string_view text) {
         boxes.push_back(std::string(title) + "|" + std::string(text));
     };
-    return app::Seams{box, box, [] { return app::Date{2024, 2, 15}; }, [](int) {}};
+    return ui::Seams{box, box, [] { return ui::Date{2024, 2, 15}; }, [](int) {}};
 }
 
 }  // namespace fixture

@@ -13,7 +13,7 @@ struct RecordingSeams {
     std::vector<std::string> boxes;  // "title|text", both kinds of box
 
     // Seams that write into this object, which must outlive them.
-    app::Seams seams();
+    ui::Seams seams();
 };
 
 }  // namespace fixture

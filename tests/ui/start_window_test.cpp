@@ -38,20 +38,20 @@ using Box = std::pair<std::string, std::string>;  // title, text
 // Seams that note every box instead of showing it.
 struct Recorder {
     std::vector<Box> boxes;
-    app::Seams seams() {
-        app::Seams s;
+    ui::Seams seams() {
+        ui::Seams s;
         s.info_box = [this](std::string_view title, std::string_view text) {
             boxes.emplace_back(std::string(title), std::string(text));
         };
         s.error_box = s.info_box;
-        s.today = [] { return app::Date{2024, 1, 5}; };
+        s.today = [] { return ui::Date{2024, 1, 5}; };
         s.pause = [](int) {};
         return s;
     }
 };
 
 // The window program's own wiring: the chosen file goes into the run state and is vetted.
-ui::VetChoice vetting(app::RunState& state, const app::Seams& seams) {
+ui::VetChoice vetting(app::RunState& state, const ui::Seams& seams) {
     return [&state, seams](const fs::path& chosen) {
         state.filename = chosen;
         return app::check_choice(state, seams);
