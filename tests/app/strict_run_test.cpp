@@ -44,6 +44,11 @@ protected:
         fs::remove(dir / "lonen.xml");
         fs::remove(dir / "lonen_GEN_PRINT.xlsx");
         fixture::write_workbook(input, spec);
+        return run(mode);
+    }
+
+    // The workbook as it is in the folder.
+    int run(Mode mode) {
         out.str("");
         err.str("");
         std::vector<fs::path> args{input};
@@ -159,7 +164,7 @@ TEST_P(StrictCases, WrongValueRefusedWithItsLineRightValueConverts) {
     fs::remove(dir / "lonen.xml");
     fs::remove(dir / "lonen_GEN_PRINT.xlsx");
     const fixture::FolderSnapshot before = fixture::snapshot(dir);
-    ASSERT_EQ(convert(wrong, Mode::strict), app::exit_input_errors) << err.str();
+    ASSERT_EQ(run(Mode::strict), app::exit_input_errors) << err.str();
     EXPECT_EQ(report_lines(), std::vector<std::string>{c.line});
     fixture::FolderSnapshot after = fixture::snapshot(dir);
     EXPECT_EQ(after.erase("Fische28110_ERROR.txt"), 1u);
