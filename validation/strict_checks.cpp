@@ -127,13 +127,16 @@ void check_cell(ErrorReport& report, const fields::FicheField& field, Coordinate
 // A fiche must declare some amount: the administration refuses one without, unless it is
 // declared as a fiche without significant content, which this tool does not write.
 void check_some_amount(ErrorReport& report, const fields::IncomeYear& year, const input::FicheRow& row) {
-    std::string columns;
-    for (std::size_t index = 0; index < year.schema_28110.size(); ++index) {
+    const auto is_amount = [&year](std::size_t index) {
         const fields::FicheField& field = year.schema_28110[index];
-        if (field.element == nullptr || field.rules.limit != fields::NumberLimit::amount) continue;
-        if (is_given(row.values[index])) return;
-        columns += (columns.empty() ? "" : ", ") + column_letter(index);
-    }
+        return field.element != nullptr && field.rules.limit == fields::NumberLimit::amount;
+    };
+    for (std::size_t index = 0; index < year.schema_28110.size(); ++index)
+        if (is_amount(index) && is_given(row.values[index])) return;
+    // Only a row without any amount gets its line made.
+    std::string columns;
+    for (std::size_t index = 0; index < year.schema_28110.size(); ++index)
+        if (is_amount(index)) columns += (columns.empty() ? "" : ", ") + column_letter(index);
     append_error_line(report, "Blad Fische28110: rij " + std::to_string(row.rijnr) +
                                   ": de fiche vermeldt geen enkel bedrag (kolommen " + columns +
                                   "): de administratie weigert een fiche zonder bedragen" +

@@ -13,6 +13,7 @@
 #include "settings/debug_log.h"
 #include "tests/support/case_name.h"
 #include "tests/support/example_workbook.h"
+#include "tests/support/line_end.h"
 #include "tests/support/recording_seams.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
@@ -56,15 +57,7 @@ void copy_first_employee(fixture::WorkbookSpec& spec, int row) {
         if (at.first == 4) spec.fiches[{row, at.second}] = value;
 }
 
-Lines report_lines(const fs::path& path) {
-    Lines lines;
-    std::istringstream text(fixture::read_file(path));
-    for (std::string line; std::getline(text, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
+Lines report_lines(const fs::path& path) { return fixture::text_lines(fixture::read_file(path)); }
 
 // Line by line: a report of hundreds of lines names its first wrong line, not all of them.
 void expect_lines(const Lines& got, const Lines& want) {

@@ -16,6 +16,7 @@
 #include "examples/worked_example.h"
 #include "fields/catalogue.h"
 #include "input/fiche_row.h"
+#include "tests/support/line_end.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/worked_example.h"
 #include "tests/support/zip_fixture.h"
@@ -60,14 +61,9 @@ Lines alone(Kind kind, std::uint32_t first, std::uint32_t last) {
     validation::ErrorReport single;
     single.path = elsewhere.file("alone.txt");
     for (std::uint32_t rijnr = first; rijnr <= last; ++rijnr)
-        validation::check_fiche_row(single, fields::income_year(2023), row_of(kind, rijnr), validation::Checking::normal);
-    Lines result;
-    std::istringstream text(fixture::read_file(single.path));
-    for (std::string line; std::getline(text, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        result.push_back(line);
-    }
-    return result;
+        validation::check_fiche_row(single, fields::income_year(2023), row_of(kind, rijnr),
+                                    validation::Checking::normal);
+    return fixture::text_lines(fixture::read_file(single.path));
 }
 
 class FicheChecksTest : public ReportTest {

@@ -372,6 +372,17 @@ TEST(ConvertCommand, UsageAndVersion) {
     const std::vector<fs::path> version{"--version"};
     EXPECT_EQ(app::convert_command(version, recorder.seams(), app::SpeedPaths{}, out, err), app::exit_converted);
     EXPECT_NE(out.str().find("fiche28110-convert "), std::string::npos);
+    // --strikt needs one workbook beside it, and comes once; no other option is known.
+    const std::vector<std::vector<fs::path>> refused = {
+        {"--strikt"}, {"--strikt", "--strikt", "lonen.xlsx"}, {"lonen.xlsx", "andere.xlsx"}, {"--strict", "lonen.xlsx"}};
+    for (const std::vector<fs::path>& args : refused) {
+        err.str("");
+        EXPECT_EQ(app::convert_command(args, recorder.seams(), app::SpeedPaths{}, out, err), app::exit_failed)
+            << testing::PrintToString(args);
+        EXPECT_NE(err.str().find("gebruik: fiche28110-convert [--strikt] INVOERBESTAND.xlsx"), std::string::npos)
+            << testing::PrintToString(args);
+    }
+    EXPECT_TRUE(recorder.boxes.empty()) << "a refused command line runs nothing";
 }
 
 // Every path of a run from the chosen one, as the boxes, the log and stdout show it. A

@@ -15,6 +15,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/example_workbook.h"
 #include "tests/support/folder_snapshot.h"
+#include "tests/support/line_end.h"
 #include "tests/support/warning_table.h"
 #include "tests/support/zip_fixture.h"
 
@@ -57,16 +58,7 @@ protected:
     }
 
     std::vector<std::string> report_lines() const {
-        std::vector<std::string> lines;
-        const std::string text = fixture::read_file(dir / "Fische28110_ERROR.txt");
-        for (std::size_t at = 0; at < text.size();) {
-            const std::size_t end = text.find('\n', at);
-            std::string line = text.substr(at, end - at);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-            at = end == std::string::npos ? text.size() : end + 1;
-        }
-        return lines;
+        return fixture::text_lines(fixture::read_file(dir / "Fische28110_ERROR.txt"));
     }
 
     // The lines of a strict run that a normal run of the same workbook does not give.
@@ -192,6 +184,14 @@ TEST_F(StrictRun, WorkedExampleRefusedForItsTwoCheckDigitsOnly) {
                       "']}"}));
     EXPECT_FALSE(fs::exists(dir / "lonen.xml"));
     EXPECT_FALSE(fs::exists(dir / "lonen_GEN_PRINT.xlsx"));
+
+    // --strikt after the workbook does the same.
+    const std::vector<std::string> lines = report_lines();
+    fs::remove(dir / "Fische28110_ERROR.txt");
+    const std::vector<fs::path> after{input, "--strikt"};
+    EXPECT_EQ(app::convert_command(after, recorder.seams(), app::SpeedPaths{}, out, err), app::exit_input_errors)
+        << err.str();
+    EXPECT_EQ(report_lines(), lines);
 }
 
 // The settings file makes the run strict as --strikt does, still with its level (WARNING

@@ -2,8 +2,10 @@
 // Windows, LF elsewhere.
 #pragma once
 
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fixture {
 
@@ -24,6 +26,18 @@ inline std::string platform_lines(std::string_view text) {
             out.push_back(c);
     }
     return out;
+}
+
+// The lines of a text file the program wrote (the report, the log), without their line ends
+// of either platform.
+inline std::vector<std::string> text_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 }  // namespace fixture

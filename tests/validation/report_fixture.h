@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/line_end.h"
 #include "tests/support/temp_folder.h"
 #include "validation/error_report.h"
 
@@ -33,13 +34,7 @@ protected:
 
     // The report's lines without their line ends; none when there is no report.
     std::vector<std::string> lines() const {
-        std::vector<std::string> result;
-        std::istringstream text(contents());
-        for (std::string line; std::getline(text, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            result.push_back(line);
-        }
-        return result;
+        return fixture::text_lines(contents());
     }
 
     const fixture::TempFolder temp{"validation"};
