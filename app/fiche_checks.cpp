@@ -21,7 +21,7 @@ void FicheChecks::finish() {
     // Totals that no longer fit are too long for the declaration already: the run says so
     // in a box of its own rather than a line per element.
     if (report_.lines == 0 && totals_fit_) {
-        output::total_texts(totals_, texts_);
+        writer_.total_texts(totals_, texts_);
         validation::check_total_lengths(report_, texts_, input::first_data_row, last_row_);
     }
 }
@@ -33,14 +33,14 @@ std::optional<output::ControlTotals> FicheChecks::totals() const {
 
 void FicheChecks::check_row(const input::FicheRow& row, std::size_t sequence) {
     const std::size_t lines_before = report_.lines;
-    validation::check_fiche_row(report_, year_, row, checking_);
+    validation::check_fiche_row(report_, year_, row, checking_, writer_.first_uncarried);
     if (report_.lines != lines_before) return;
     // A row that passed its checks: its record's texts against the lengths, then its part
     // of the control totals.
     const auto volgnr = static_cast<std::int64_t>(sequence);
     output::FicheAmounts amounts;
     const bool amounts_fit = output::compute_fiche_amounts(year_, row, amounts, false);
-    output::fiche_texts(year_, row, volgnr, amounts, texts_);
+    writer_.fiche_texts(year_, row, volgnr, amounts, texts_);
     validation::check_fiche_lengths(report_, row, texts_);
     totals_fit_ = amounts_fit && output::add_to_totals(totals_, volgnr, amounts) && totals_fit_;
 }

@@ -1,5 +1,5 @@
 // The checks of the fiche sheet, fed one row at a time: each row against its rules, the
-// texts of the record a passed row becomes against the administration's lengths, the
+// texts of the record a passed row becomes against the limits of the year's format, the
 // control totals of the passed rows, and the rule on wholly empty rows. Every failure is a
 // line of the report; the checks only read the rows and write the report.
 #pragma once
@@ -11,7 +11,8 @@
 #include "fields/catalogue.h"
 #include "fields/declaration_text.h"
 #include "input/fiche_row.h"
-#include "output/declaration.h"
+#include "output/fiche_amounts.h"
+#include "output/writer.h"
 #include "validation/error_report.h"
 #include "validation/sheet_checks.h"
 
@@ -22,8 +23,10 @@ namespace app {
 // the report, and a long one gets one line instead (validation::longest_listed_empty_run).
 class FicheChecks {
 public:
-    FicheChecks(const fields::IncomeYear& year, validation::Checking checking, validation::ErrorReport& report)
-        : year_(year), checking_(checking), report_(report) {}
+    // Holds the rows to the year's rules and to the limits of `writer`, the year's format.
+    FicheChecks(const fields::IncomeYear& year, validation::Checking checking, const output::Writer& writer,
+                validation::ErrorReport& report)
+        : year_(year), checking_(checking), writer_(writer), report_(report) {}
 
     // The sheet's next row, in order. A row that is not empty first ends the empty run
     // before it.
@@ -50,6 +53,7 @@ private:
 
     const fields::IncomeYear& year_;
     validation::Checking checking_;
+    const output::Writer& writer_;
     validation::ErrorReport& report_;
     fields::DeclarationTexts texts_;  // scratch: one passed row's record texts at a time
     output::ControlTotals totals_;

@@ -54,11 +54,9 @@ int convert_file(const Request& request, const ui::Seams& seams, std::ostream& o
     ui::Seams run_seams = seams;
     run_seams.pause = [](int) {};
     switch (run_conversion(state, run_seams, request.speed)) {
-        case RunOutcome::converted: {
-            const Paths paths = paths_of(state.filename);
-            out << files::generic_text(paths.xml) << '\n' << files::generic_text(paths.print_workbook) << '\n';
+        case RunOutcome::converted:
+            for (const std::filesystem::path& written : state.written) out << files::generic_text(written) << '\n';
             return exit_converted;
-        }
         case RunOutcome::input_errors: return exit_input_errors;
         case RunOutcome::failed: break;
     }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "files/files.h"
+#include "output/writer.h"
 
 namespace app {
 namespace {
@@ -36,10 +38,15 @@ bool temporary_name(std::string_view name) {
         scratch_or_print_name(name.substr(0, name.size() - library_suffix)))
         return true;
     if (scratch_or_print_name(name)) return true;
-    // ".<declaration's name>.xml.<hex>.tmp"
-    constexpr std::string_view xml = ".xml.";
+    // ".<declaration's name>.<hex>.tmp", the declaration's name ending in a writer's suffix,
+    // whatever the year: a killed run may have been of another year.
     const auto head = before_hex_tmp(name);
-    return head && head->starts_with('.') && head->ends_with(xml) && head->size() > xml.size();
+    if (!head || !head->starts_with('.')) return false;
+    for (const output::Writer* writer : output::writers()) {
+        const std::string ending = std::string(writer->suffix) + ".";
+        if (head->ends_with(ending) && head->size() > ending.size()) return true;
+    }
+    return false;
 }
 
 void sweep_leftovers(const std::filesystem::path& folder) {

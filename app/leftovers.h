@@ -9,7 +9,7 @@ namespace app {
 
 // True for a name only this program gives: "~fiche28110-<kind>-<16 hex digits>.tmp" (with
 // the six characters an earlier version's zip library added after it), and the temporary
-// declaration ".<name>.xml.<16 hex digits>.tmp".
+// declaration ".<name><a writer's suffix>.<16 hex digits>.tmp".
 bool temporary_name(std::string_view name);
 
 void sweep_leftovers(const std::filesystem::path& folder);

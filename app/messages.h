@@ -45,8 +45,8 @@ inline constexpr std::string_view errors_text =
 inline constexpr std::string_view write_failed_title = "Kan bestand niet aanmaken, bestand is in gebruik";
 inline std::string write_failed_text(const std::filesystem::path& output) { return files::generic_text(output); }
 inline constexpr std::string_view done_title = "Fische281.10 en GEN_PRINT bestand \n aangemaakt \n";
-inline std::string done_text(const std::filesystem::path& xml, const std::filesystem::path& print_workbook) {
-    return files::generic_text(xml) + "\n\n" + files::generic_text(print_workbook);
+inline std::string done_text(const std::filesystem::path& declaration, const std::filesystem::path& print_workbook) {
+    return files::generic_text(declaration) + "\n\n" + files::generic_text(print_workbook);
 }
 inline constexpr std::string_view unreadable_input_title = "Excel bestand niet leesbaar";
 inline constexpr std::string_view unreadable_template_title = "Afdruksjabloon niet leesbaar";

@@ -6,71 +6,68 @@ namespace app {
 namespace {
 
 // The declaration text is written to its file in pieces of about this size.
-constexpr std::size_t xml_flush_size = 1 << 20;
+constexpr std::size_t flush_size = 1 << 20;
 
 }  // namespace
 
 OutputBuild::OutputBuild(const xlsx::Workbook& workbook, const input::SheetCopy* copy, const fields::IncomeYear& year,
-                         const input::GeneralData& general, std::filesystem::path xml_path, PrintSink print,
+                         const input::GeneralData& general, std::filesystem::path path, PrintSink print,
                          const SpeedPaths& threads)
-    : workbook_(workbook), copy_(copy), year_(year), general_(general), xml_path_(std::move(xml_path)),
-      print_(std::move(print)), print_thread_(threads.print) {
-    if (!threads.outputs || copy == nullptr) return;
-    thread_ = std::jthread([this](std::stop_token stop) {
-        try {
-            build(stop);
-        } catch (...) {
-            failure_ = std::current_exception();
-        }
-    });
-    stop_ = thread_.get_stop_source();
-}
+    : workbook_(workbook), copy_(copy), year_(year), general_(general), writer_(output::writer_of(year)),
+      path_(std::move(path)), print_(std::move(print)), print_task_wanted_(copy != nullptr && threads.print),
+      print_task_(print_task_wanted_ ? std::optional<Task>(std::in_place, stop_,
+                                                            [this](std::stop_token stop) { this->print(stop); }, true)
+                                     : std::nullopt),
+      build_task_(stop_, [this](std::stop_token stop) { build(stop); }, threads.outputs && copy != nullptr) {}
 
 BuiltOutputs OutputBuild::finish(const output::ControlTotals& totals) {
-    if (thread_.joinable()) {
-        thread_.join();
-        if (failure_) std::rethrow_exception(failure_);
-    } else {
-        build(stop_.get_token());
+    build_task_.join();
+    // A build that could not finish makes the print lines of no use.
+    if (built_.stop != BuiltOutputs::Stop::none) stop_.request_stop();
+    if (print_task_) print_task_->join();
+    if (built_.stop == BuiltOutputs::Stop::none && stop_.stop_requested()) built_.stop = BuiltOutputs::Stop::stopped;
+    if (built_.stop == BuiltOutputs::Stop::none && print_error_) {
+        built_.stop = BuiltOutputs::Stop::unreadable;
+        built_.error = print_error_;
     }
-    if (stop_.stop_requested()) built_.stop = BuiltOutputs::Stop::stopped;
     if (built_.stop != BuiltOutputs::Stop::none) {
-        built_.xml.reset();  // its temporary file goes
+        built_.declaration.reset();  // its temporary file goes
         return std::move(built_);
     }
-    output::close_document(text_, general_, totals);
-    built_.xml->write(text_);
+    writer_.end(text_, general_, totals);
+    built_.declaration->write(text_);
     return std::move(built_);
 }
 
-// Every row of the sheet becomes a fiche record and a print line, whether or not the checks
-// pass it (they may not have seen it yet); the sequence number is the row's place.
+// Every row of the sheet becomes a fiche record, and a print line unless the print lines
+// are a task of their own, whether or not the checks pass it (they may not have seen it
+// yet); the sequence number is the row's place.
 void OutputBuild::build(const std::stop_token& stop) {
     if (stop.stop_requested()) return;
-    if (std::optional<output::SafeFile> xml = output::SafeFile::create(xml_path_)) built_.xml.emplace(std::move(*xml));
-    if (!built_.xml) {
-        built_.stop = BuiltOutputs::Stop::xml_not_created;
+    if (std::optional<output::SafeFile> file = output::SafeFile::create(path_))
+        built_.declaration.emplace(std::move(*file));
+    if (!built_.declaration) {
+        built_.stop = BuiltOutputs::Stop::not_created;
         return;
     }
-    text_.reserve(xml_flush_size + (1 << 14));
-    output::open_document(text_, general_);
+    text_.reserve(flush_size + (1 << 14));
+    writer_.begin(text_, general_);
 
     auto rows = input::FicheRows::open(workbook_, year_.schema_28110.size(), built_.error, copy_);
     if (!rows) {
         built_.stop = BuiltOutputs::Stop::unreadable;
         return;
     }
-    PrintLines lines(year_, general_, print_, print_thread_, stop);
-    for (std::int64_t volgnr = 1; !stop.stop_requested(); ++volgnr) {
-        PrintItem& item = lines.next_item();
-        if (!rows->next(item.row)) break;
+    input::FicheRow row;
+    output::FicheAmounts amounts;
+    output::Lijn lijn = output::init_lijn();
+    for (std::int64_t volgnr = 1; !stop.stop_requested() && rows->next(row); ++volgnr) {
         // Amounts that do not fit are refused by the checks, so the record is never kept.
-        (void)output::compute_fiche_amounts(year_, item.row, item.amounts);
-        output::append_fiche_record(text_, year_, general_, item.row, volgnr, item.amounts);
-        item.volgnr = volgnr;
-        if (!lines.add()) return;
-        if (text_.size() >= xml_flush_size) {
-            built_.xml->write(text_);
+        (void)output::compute_fiche_amounts(year_, row, amounts);
+        writer_.record(text_, year_, general_, row, volgnr, amounts);
+        if (!print_task_wanted_) hand_on_line(lijn, year_, general_, row, volgnr, amounts, print_);
+        if (text_.size() >= flush_size) {
+            built_.declaration->write(text_);
             text_.clear();
         }
     }
@@ -78,19 +75,17 @@ void OutputBuild::build(const std::stop_token& stop) {
     if (rows->error()) {
         built_.error = rows->error();
         built_.stop = BuiltOutputs::Stop::unreadable;
-        return;
     }
-    lines.finish();
 }
 
-void flush_to_disk_while(output::SafeFile& xml, const std::function<void()>& meanwhile, bool own_thread) {
-    if (!own_thread) {
-        meanwhile();
-        xml.flush_to_disk();
-        return;
-    }
-    std::jthread flushing([&xml] { xml.flush_to_disk(); });
+void OutputBuild::print(const std::stop_token& stop) {
+    print_error_ = append_print_lines(workbook_, *copy_, year_, general_, print_, stop);
+}
+
+void flush_to_disk_while(output::SafeFile& declaration, const std::function<void()>& meanwhile, bool own_thread) {
+    Task flushing({}, [&declaration](std::stop_token) { declaration.flush_to_disk(); }, own_thread);
     meanwhile();
+    flushing.join();
 }
 
 }  // namespace app

@@ -39,9 +39,12 @@ Paths paths_of(const fs::path& input) {
     p.log = beside(input, files::from_text(log_file_name));
     p.print_template = beside(input, files::from_text(output::print_template_name));
     p.report = beside(input, files::from_text(validation::report_file_name));
-    p.xml = with_suffix(input, ".xml");
     p.print_workbook = with_suffix(input, output::print_workbook_suffix);
     return p;
+}
+
+fs::path declaration_path_of(const fs::path& input, const output::Writer& writer) {
+    return with_suffix(input, writer.suffix);
 }
 
 }  // namespace app

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "output/writer.h"
+
 namespace app {
 
 inline constexpr std::string_view settings_file_name = "Fiche28110.ini";
@@ -23,10 +25,12 @@ struct Paths {
     std::filesystem::path log;             // log_file_name beside the input
     std::filesystem::path print_template;  // output::print_template_name beside the input
     std::filesystem::path report;          // validation::report_file_name beside the input
-    std::filesystem::path xml;             // the input with .xml for its extension
     std::filesystem::path print_workbook;  // the input with output::print_workbook_suffix
 };
 
 Paths paths_of(const std::filesystem::path& input);
+
+// The declaration: the input with the suffix of the year's writer in place of its extension.
+std::filesystem::path declaration_path_of(const std::filesystem::path& input, const output::Writer& writer);
 
 }  // namespace app

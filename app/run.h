@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/speed_paths.h"
 #include "ui/seams.h"
@@ -17,6 +18,8 @@ struct RunState {
     bool strict_asked = false;       // --strikt on the command line
     bool strict = false;             // the administration's blocking checks too: asked, or the settings file says so
     bool Fout = false;               // the run error flag: raised by every failure, never lowered
+    // The outputs a converted run wrote: the declaration, then the print workbook.
+    std::vector<std::filesystem::path> written;
 };
 
 // How a run ended. The window program ends with status 1 after any of them; the

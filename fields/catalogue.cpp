@@ -336,9 +336,9 @@ constexpr FicheTotals totals_from_2024 = {pay_and_benefits, transport_from_2024,
                                           {behind_2059_from_2024.at.data(), behind_2059_from_2024.count}};
 
 const IncomeYear years[] = {
-    {2023, fiches_2023, totals_2023},
-    {2024, fiches_2024, totals_from_2024},
-    {2025, fiches_2025, totals_from_2024},
+    {2023, fiches_2023, totals_2023, OutputFormat::belcotax_xml},
+    {2024, fiches_2024, totals_from_2024, OutputFormat::belcotax_xml},
+    {2025, fiches_2025, totals_from_2024, OutputFormat::belcotax_xml},
 };
 
 }  // namespace

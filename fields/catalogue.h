@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "fields/elements.h"
+#include "fields/output_format.h"
 #include "fields/rule_set.h"
 #include "input/value_text.h"
 #include "input/fiche_row.h"
@@ -114,17 +115,17 @@ struct FicheTotals {
     std::span<const std::size_t> f10_2059_columns;
 };
 
-// One income year the administration takes in this XML.
+// One income year the tool writes a declaration for.
 struct IncomeYear {
     int year;
     // schema_28110 of that year: the fiche sheet's columns from A, by position. A column
     // without an element has no place in that year's declaration and must stay empty.
     std::span<const FicheField> schema_28110;
     FicheTotals totals;
+    OutputFormat format;  // the format the administration takes that year's declaration in
 };
 
-// The years the tool writes, oldest first. From income 2026 the administration takes
-// another format, which this tool does not write.
+// The years the tool writes, oldest first.
 extern const std::span<const IncomeYear> income_years;
 
 // The year C3 holds (2024 and 2024.0 alike); the oldest when it holds none of them, whose

@@ -38,7 +38,7 @@ const RunFolder& run_folder() {
         r.input = r.folder / "lonen.xlsx";
         const app::Paths paths = app::paths_of(r.input);
         r.print_template = paths.print_template;
-        r.xml = paths.xml;
+        r.xml = app::declaration_path_of(r.input, output::writer_of(fields::income_years.front()));
         r.print_workbook = paths.print_workbook;
         r.report = paths.report;
         require(templates::write_print_template(r.print_template), "the print template can be written");

@@ -11,7 +11,7 @@
 #include "input/value_text.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
-#include "output/declaration.h"
+#include "output/fiche_amounts.h"
 
 namespace output {
 

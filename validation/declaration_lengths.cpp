@@ -80,7 +80,7 @@ std::string length_message(const DeclarationText& found, std::size_t length, con
     std::string message;
     if (found.kind != TextKind::text || length <= shown_length) {
         message = "wordt in de aangifte ";
-        message += readable_text(found.text);
+        message += found.text;
         if (found.kind == TextKind::cents) message += " cent";
         message += " (" + characters(length) + ")";
     } else {
@@ -143,7 +143,7 @@ void check_fiche_lengths(ErrorReport& report, const input::FicheRow& row, const 
             value = &row.values[column];
             prefix += "cel:" + coordinate_text({row.rijnr, column}) + " value: ";
             const auto* text = std::get_if<std::string>(value);
-            prefix += text != nullptr ? readable_text(*text) : input::value_text(*value);
+            prefix += text != nullptr ? *text : input::value_text(*value);
             prefix += ' ';
         }
         append_line(report, prefix, found.element->name,

@@ -33,39 +33,39 @@ std::string coordinate_text(Coordinate coordinate) {
     return input::Geef_coordinate(coordinate.row, coordinate.index);
 }
 
-void Validate_Algemeen(ErrorReport& report, std::string_view field_id, const input::CellValue& value) {
+void Validate_Algemeen(ErrorReport& report, std::string_view field_id, const input::CellValue& value,
+                       fields::CharacterRule carries) {
     debug_field(field_id, value);
     const fields::RuleSet* rules = find_algemeen_rules(field_id);
     assert(rules != nullptr && "every general field has a line in schema_algemeen");
     if (rules == nullptr) return;
     std::vector<std::string> messages;
-    check_value(*rules, value, messages);
+    check_value(*rules, value, messages, carries);
     if (messages.empty()) return;
     append_error_line(report, "Blad Algemeen: " + error_text(field_id, messages));
 }
 
 void Validate_28110(ErrorReport& report, const fields::IncomeYear& year, Coordinate coordinate,
-                    std::string_view field_id, const input::CellValue& value) {
+                    std::string_view field_id, const input::CellValue& value, fields::CharacterRule carries) {
     debug_field(field_id, value);
     const fields::RuleSet* rules = fiche_rules(year, coordinate, field_id);
     assert(rules != nullptr && "every fiche column has a line in schema_28110");
     if (rules == nullptr) return;
     std::vector<std::string> messages;
-    check_value(*rules, value, messages);
+    check_value(*rules, value, messages, carries);
     if (messages.empty()) return;
-    append_fiche_line(report, coordinate, field_id, value, messages);
+    // A character the declaration cannot carry is shown by its code, not as itself.
+    const auto* text = std::get_if<std::string>(&value);
+    append_fiche_line(report, coordinate, field_id,
+                      text != nullptr ? readable_text(*text, carries) : input::value_text(value), messages);
 }
 
-void append_fiche_line(ErrorReport& report, Coordinate coordinate, std::string_view field_id,
-                       const input::CellValue& value, std::span<const std::string> messages) {
+void append_fiche_line(ErrorReport& report, Coordinate coordinate, std::string_view field_id, std::string_view shown,
+                       std::span<const std::string> messages) {
     std::string line = "Blad Fische28110: cel:";
     line += coordinate_text(coordinate);
     line += " value: ";
-    // A character the declaration cannot carry is shown by its code, not as itself.
-    if (const auto* text = std::get_if<std::string>(&value); text != nullptr && first_unwritable(*text))
-        line += readable_text(*text);
-    else
-        input::append_value_text(line, value);
+    line += shown;
     line += ' ';
     line += error_text(field_id, messages);
     append_error_line(report, line);

@@ -23,17 +23,21 @@ struct Coordinate {
 
 std::string coordinate_text(Coordinate coordinate);
 
-// Writes the debug lines "Field --> <id>" and "value --> <value text>", then checks. On
-// failure appends "Blad Algemeen: " + the error text.
-void Validate_Algemeen(ErrorReport& report, std::string_view field_id, const input::CellValue& value);
+// Writes the debug lines "Field --> <id>" and "value --> <value text>", then checks, a text
+// against `carries` too (the year's format's rule on characters). On failure appends
+// "Blad Algemeen: " + the error text.
+void Validate_Algemeen(ErrorReport& report, std::string_view field_id, const input::CellValue& value,
+                       fields::CharacterRule carries);
 
 // As Validate_Algemeen; on failure appends "Blad Fische28110: cel:" + the coordinate text +
-// " value: " + the value text + " " + the error text.
+// " value: " + the value text + " " + the error text, each character `carries` refuses
+// shown by its code.
 void Validate_28110(ErrorReport& report, const fields::IncomeYear& year, Coordinate coordinate,
-                    std::string_view field_id, const input::CellValue& value);
+                    std::string_view field_id, const input::CellValue& value, fields::CharacterRule carries);
 
-// The line Validate_28110 appends for `messages` about the cell at `coordinate`.
-void append_fiche_line(ErrorReport& report, Coordinate coordinate, std::string_view field_id,
-                       const input::CellValue& value, std::span<const std::string> messages);
+// The line Validate_28110 appends for `messages` about the cell at `coordinate`, whose value
+// is shown as `shown`.
+void append_fiche_line(ErrorReport& report, Coordinate coordinate, std::string_view field_id, std::string_view shown,
+                       std::span<const std::string> messages);
 
 }  // namespace validation

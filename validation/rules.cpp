@@ -125,40 +125,6 @@ const char* limit_message(NumberLimit limit, const CellValue& value) {
     return nullptr;
 }
 
-// A character XML 1.0 has no place for, even as a character reference.
-bool unwritable(char32_t code) {
-    if (code < 0x20) return code != '\t' && code != '\n' && code != '\r';
-    return code == 0xFFFE || code == 0xFFFF || (code >= 0xD800 && code <= 0xDFFF);
-}
-
-// The code point of the UTF-8 sequence at `i` and its length. A sequence that is cut
-// short, overlong or above U+10FFFF gives U+FFFD and length 1; an encoded surrogate gives
-// its own code, which unwritable() then refuses.
-char32_t next_code_point(std::string_view text, std::size_t i, std::size_t& length) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    length = 1;
-    if (lead < 0x80) return lead;
-    std::size_t count = 0;
-    char32_t code = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) count = 2, code = lead & 0x1F, minimum = 0x80;
-    else if ((lead & 0xF0) == 0xE0) count = 3, code = lead & 0x0F, minimum = 0x800;
-    else if ((lead & 0xF8) == 0xF0) count = 4, code = lead & 0x07, minimum = 0x10000;
-    else return 0xFFFD;
-    if (i + count > text.size()) return 0xFFFD;
-    for (std::size_t k = 1; k < count; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0xFFFD;
-        code = (code << 6) | (byte(i + k) & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF) return 0xFFFD;
-    length = count;
-    return code;
-}
-
-// Plain ASCII from the space on, the common case, needs no decoding.
-bool plain(char c) { return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80; }
-
 // "U+000B".
 std::string code_point_name(char32_t code) {
     static constexpr char hex[] = "0123456789ABCDEF";
@@ -166,12 +132,6 @@ std::string code_point_name(char32_t code) {
     int digits = code > 0xFFFF ? 6 : 4;
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) name.push_back(hex[(code >> shift) & 0xF]);
     return name;
-}
-
-// A character read at some place of a text that the declaration cannot carry: one XML has
-// no place for, or a byte that starts no valid UTF-8 sequence.
-bool unwritable_read(char32_t code, std::size_t length) {
-    return unwritable(code) || (code == 0xFFFD && length == 1);
 }
 
 std::string unwritable_message(char32_t code) {
@@ -182,33 +142,17 @@ std::string unwritable_message(char32_t code) {
 
 }  // namespace
 
-std::optional<char32_t> first_unwritable(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        if (plain(text[i])) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 1;
-        const char32_t code = next_code_point(text, i, length);
-        if (unwritable_read(code, length)) return code;
-        i += length;
-    }
-    return std::nullopt;
-}
-
-std::string readable_text(std::string_view text) {
-    if (!first_unwritable(text)) return std::string(text);
+std::string readable_text(std::string_view text, fields::CharacterRule carries) {
+    std::optional<fields::Uncarried> found = carries(text);
+    if (!found) return std::string(text);
     std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 1;
-        const char32_t code = plain(text[i]) ? static_cast<char32_t>(text[i]) : next_code_point(text, i, length);
-        if (unwritable_read(code, length)) {
-            out += "[" + code_point_name(code) + "]";
-        } else {
-            out.append(text.substr(i, length));
-        }
-        i += length;
+    while (found) {
+        out.append(text.substr(0, found->offset));
+        out += "[" + code_point_name(found->code) + "]";
+        text.remove_prefix(found->offset + found->length);
+        found = carries(text);
     }
+    out.append(text);
     return out;
 }
 
@@ -227,7 +171,8 @@ bool matches_whole(std::string_view pattern, std::string_view text) {
     return regex.ok() && RE2::FullMatch(text, regex);
 }
 
-void check_value(const RuleSet& rules, const CellValue& value, std::vector<std::string>& messages) {
+void check_value(const RuleSet& rules, const CellValue& value, std::vector<std::string>& messages,
+                 fields::CharacterRule carries) {
     if (std::holds_alternative<std::monostate>(value)) {
         if (!rules.nullable) messages.emplace_back("verplicht veld");
         return;
@@ -258,7 +203,8 @@ void check_value(const RuleSet& rules, const CellValue& value, std::vector<std::
         messages.push_back("voldoet niet aan het patroon " + std::string(*rules.regex));
     if (const char* message = limit_message(rules.limit, value)) messages.emplace_back(message);
     if (text != nullptr)
-        if (const std::optional<char32_t> code = first_unwritable(*text)) messages.push_back(unwritable_message(*code));
+        if (const std::optional<fields::Uncarried> found = carries(*text))
+            messages.push_back(unwritable_message(found->code));
 }
 
 }  // namespace validation

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/value_text.h"
+#include "fields/output_format.h"
 #include "fields/rule_set.h"
 
 namespace validation {
@@ -18,22 +19,18 @@ namespace validation {
 //      a column that must stay empty refuses any other value with its own message;
 //   2. type: a value of the wrong kind gets only the type message;
 //   3. minlength, maxlength (texts only, in code points), allowed, regex (texts only),
-//      the number limit (numbers only), and for every text the characters XML cannot
-//      carry: every one that fails adds its message.
-void check_value(const fields::RuleSet& rules, const input::CellValue& value,
-                 std::vector<std::string>& messages);
+//      the number limit (numbers only), and for every text the characters the year's
+//      format cannot carry (`carries`, its writer's rule): every one that fails adds its
+//      message.
+void check_value(const fields::RuleSet& rules, const input::CellValue& value, std::vector<std::string>& messages,
+                 fields::CharacterRule carries);
 
 // The number of Unicode code points of a UTF-8 text (a stray byte counts as one).
 std::size_t code_points(std::string_view text);
 
-// The first character of `text` that an XML file cannot carry: a control character other
-// than tab, line feed and carriage return, U+FFFE or U+FFFF, or a byte that starts no valid
-// UTF-8 sequence (an encoded surrogate shows as its own code, any other as U+FFFD).
-std::optional<char32_t> first_unwritable(std::string_view text);
-
-// The text with each character that first_unwritable finds shown as "[U+000B]", so that an
+// The text with each character that `carries` refuses shown as "[U+000B]", so that an
 // error line shows what the cell holds; other texts come back unchanged.
-std::string readable_text(std::string_view text);
+std::string readable_text(std::string_view text, fields::CharacterRule carries);
 
 // True when `text` matches `pattern` over its whole length. The patterns of the rule
 // tables are compiled once; any other pattern is compiled for the call.

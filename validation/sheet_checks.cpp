@@ -21,18 +21,19 @@ input::CellValue general_value(const fields::GeneralValue& source, const input::
 
 }  // namespace
 
-void check_general_data(ErrorReport& report, const input::GeneralData& general, Checking checking) {
+void check_general_data(ErrorReport& report, const input::GeneralData& general, Checking checking,
+                        fields::CharacterRule carries) {
     for (const fields::GeneralField& field : fields::schema_algemeen)
-        Validate_Algemeen(report, field.field_id, general_value(field.value, general));
+        Validate_Algemeen(report, field.field_id, general_value(field.value, general), carries);
     if (checking == Checking::strict) check_general_strict(report, general);
 }
 
 void check_fiche_row(ErrorReport& report, const fields::IncomeYear& year, const input::FicheRow& row,
-                     Checking checking) {
+                     Checking checking, fields::CharacterRule carries) {
     using namespace input;
     const auto& columns = year.schema_28110;
     for (std::size_t index = 0; index < columns.size(); ++index)
-        Validate_28110(report, year, {row.rijnr, index}, columns[index].field_id, row.values[index]);
+        Validate_28110(report, year, {row.rijnr, index}, columns[index].field_id, row.values[index], carries);
 
     const auto cell = [&row](std::size_t index) { return Cell{{row.rijnr, index}, row.values[index]}; };
     Check_postcode(report, cell(pos_f2016_postcodebelgisch), cell(pos_f2112_buitenlandspostnummer),

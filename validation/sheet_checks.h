@@ -17,14 +17,16 @@ namespace validation {
 enum class Checking { normal, strict };
 
 // Each general field with the value the run checks: a cell of the general sheet, a fixed
-// text ("1", "0", "0") or the run's date text; strict: then the strict checks.
-void check_general_data(ErrorReport& report, const input::GeneralData& general, Checking checking);
+// text ("1", "0", "0") or the run's date text; strict: then the strict checks. `carries` is
+// the rule on characters of the year's format, which every text is held to.
+void check_general_data(ErrorReport& report, const input::GeneralData& general, Checking checking,
+                        fields::CharacterRule carries);
 
 // Validate_28110 for each of the year's columns at (row.rijnr, index), then Check_postcode,
 // Check_fiscaalnr, Check_fietsvergoeding (in a year whose declaration has the kilometres),
 // Check_aard, Check_bezoldiging, Check_identity; strict: then the row's strict checks.
 void check_fiche_row(ErrorReport& report, const fields::IncomeYear& year, const input::FicheRow& row,
-                     Checking checking);
+                     Checking checking, fields::CharacterRule carries);
 
 // A run of wholly empty rows up to this length keeps each row's lines. A longer one is
 // mostly a stray cell far below the data (a slip of the finger in row 1048576, a style left

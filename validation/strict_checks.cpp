@@ -75,7 +75,8 @@ std::string cell_name(Coordinate at) { return column_letter(at.index) + std::to_
 void append_strict_line(ErrorReport& report, Coordinate at, std::string_view field_id,
                         const input::CellValue& value, const std::string& message) {
     const std::string messages[] = {"cel " + cell_name(at) + ": " + message + std::string(strict_mark)};
-    append_fiche_line(report, at, field_id, value, messages);
+    // Only a cell of digits is judged, so its text is shown as it is.
+    append_fiche_line(report, at, field_id, input::value_text(value), messages);
 }
 
 

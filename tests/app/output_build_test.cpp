@@ -1,6 +1,6 @@
-// The build of the outputs and its threads, driven directly: a failure on the print lines'
-// thread or on the build's thread reaches finish(); a stop before the first line, or in the
-// middle of a batch, ends the lines there. Each leaves the folder as it was and joins.
+// The build of the outputs and its tasks, driven directly: a failure on the print lines'
+// thread or on the build's thread reaches finish(); a stop before the first line, or after
+// many, ends the lines there. Each leaves the folder as it was and joins.
 #include "app/output_build.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@
 namespace app {
 // How a build ended, by name in a failure message.
 void PrintTo(BuiltOutputs::Stop stop, std::ostream* out) {
-    constexpr const char* names[] = {"none", "stopped", "xml_not_created", "unreadable"};
+    constexpr const char* names[] = {"none", "stopped", "not_created", "unreadable"};
     *out << names[static_cast<int>(stop)];
 }
 }  // namespace app
@@ -39,8 +39,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A cell in rows 4 and 3003 of the fiche sheet: the rows between come out empty, so the
-// build makes 3,000 records and lines, a dozen batches of lines. The build does not care
-// whether a row would pass its checks.
+// build makes 3,000 records and lines. The build does not care whether a row would pass
+// its checks.
 constexpr std::size_t sheet_rows = 3000;
 
 // Where the print lines go in these tests: it counts them, waits at the first until the
@@ -118,7 +118,7 @@ TEST_F(OutputBuildThreads, AWholeBuildPrintsEveryRow) {
             sink.go.set_value();
             app::BuiltOutputs built = build->finish({});
             EXPECT_EQ(built.stop, app::BuiltOutputs::Stop::none);
-            EXPECT_TRUE(built.xml.has_value()) << "no declaration";
+            EXPECT_TRUE(built.declaration.has_value()) << "no declaration";
         }
         EXPECT_EQ(sink.lines, sheet_rows);
         EXPECT_EQ(fixture::snapshot(folder), before) << "the declaration was not committed: nothing is left";
@@ -126,8 +126,7 @@ TEST_F(OutputBuildThreads, AWholeBuildPrintsEveryRow) {
 }
 
 // A failure on whichever thread the lines or the build are on is thrown again by finish():
-// one that the build meets when it hands over the next batch, and one in the last batch,
-// which only finish() hands over.
+// one early in the lines, and one near their end.
 TEST_F(OutputBuildThreads, AFailureOnEitherThreadReachesFinish) {
     for (const Threads& t : every_choice) {
         for (const std::size_t throw_at : {std::size_t{300}, sheet_rows - 10}) {
@@ -151,8 +150,8 @@ TEST_F(OutputBuildThreads, AFailureOnEitherThreadReachesFinish) {
     }
 }
 
-// A stop ends the lines at once: before the first line is done, or in the middle of a batch
-// of 256; finish() then keeps nothing, and the folder is as it was.
+// A stop ends the lines at once: before the first line is done, or after many; finish()
+// then keeps nothing, and the folder is as it was.
 TEST_F(OutputBuildThreads, AStopEndsTheLinesWhereItComes) {
     const struct {
         const char* name;
@@ -163,9 +162,9 @@ TEST_F(OutputBuildThreads, AStopEndsTheLinesWhereItComes) {
         {"before the first row, without a thread", {"", false, false}, 0, 0},
         {"before the first line, both threads", {"", true, true}, 0, 1},
         {"before the first line, the lines on the build's thread", {"", true, false}, 0, 1},
-        {"in the middle of a batch, both threads", {"", true, true}, 100, 100},
-        {"in the middle of a batch, the lines on the build's thread", {"", true, false}, 100, 100},
-        {"in the middle of a later batch, the build on the caller's thread", {"", false, true}, 1000, 1000},
+        {"after 100 lines, both threads", {"", true, true}, 100, 100},
+        {"after 100 lines, the lines on the build's thread", {"", true, false}, 100, 100},
+        {"after 1000 lines, the build on the caller's thread", {"", false, true}, 1000, 1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +177,7 @@ TEST_F(OutputBuildThreads, AStopEndsTheLinesWhereItComes) {
             sink.go.set_value();
             app::BuiltOutputs built = build->finish({});
             EXPECT_EQ(built.stop, app::BuiltOutputs::Stop::stopped);
-            EXPECT_FALSE(built.xml.has_value()) << "a stopped build kept its declaration";
+            EXPECT_FALSE(built.declaration.has_value()) << "a stopped build kept its declaration";
         }
         // Stopped before the first line, the build may or may not have handed one over.
         if (c.stop_at == 0) EXPECT_LE(sink.lines, c.lines);

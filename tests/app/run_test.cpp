@@ -440,7 +440,7 @@ TEST(Paths, AllFromTheChosenInput) {
         };
         expect_shows(paths.folder, c.folder);
         EXPECT_EQ(files::text(app::extension_of(input)), c.extension);
-        expect_shows(paths.xml, c.xml);
+        expect_shows(app::declaration_path_of(input, output::writer_of(fields::income_years.front())), c.xml);
         expect_shows(paths.print_workbook, c.print_workbook);
         expect_shows(paths.print_template, c.print_template);
     }

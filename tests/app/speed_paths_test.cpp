@@ -22,6 +22,7 @@
 #include "input/fiche_row.h"
 #include "settings/debug_log.h"
 #include "tests/support/example_workbook.h"
+#include "tests/support/no_new_threads.h"
 #include "tests/support/recording_seams.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
@@ -83,7 +84,19 @@ const Workbook workbooks[] = {
     {"rows_10000", [] { return rows_of_the_example(10000); }, app::exit_converted, false},
 };
 
-const char* const plain_values[] = {"scanner", "copy", "outputs", "print", "scanner,copy,outputs,print"};
+const char* const plain_values[] = {"scanner", "copy", "outputs", "print", "flush", "scanner,copy,outputs,print,flush"};
+
+// The workbook's bytes and the print template's, made once for the runs that compare.
+struct Inputs {
+    std::string workbook, print_template;
+};
+
+Inputs inputs_of(const Workbook& book) {
+    const fixture::TempFolder made("speed_paths_input");
+    fixture::write_workbook(made.file("lonen.xlsx"), book.make());
+    fixture::write_print_template(made.file("print.xlsx"));
+    return {fixture::read_file(made.file("lonen.xlsx")), fixture::read_file(made.file("print.xlsx"))};
+}
 
 // ---- one run and what it leaves -------------------------------------------------------------
 
@@ -103,13 +116,12 @@ void replace_all(std::string& text, const std::string& from, std::string_view to
 // Converts the workbook in a fresh folder with the print template, and with a settings
 // file that opens the debug log if asked. The folder's name, which differs between runs,
 // is shown as "<map>" wherever the run wrote it.
-RunResult convert_in_fresh_folder(const std::string& workbook, const std::string& print_template,
-                                  bool with_log, const app::SpeedPaths& speed) {
+RunResult convert_in_fresh_folder(const Inputs& inputs, bool with_log, const app::SpeedPaths& speed) {
     const fixture::TempFolder temp("speed_paths");
     const fs::path dir = temp.path();
     const fs::path input = dir / "lonen.xlsx";
-    fixture::write_file(input, workbook);
-    fixture::write_file(dir / "28110_GEN_PRINT.xlsx", print_template);
+    fixture::write_file(input, inputs.workbook);
+    fixture::write_file(dir / "28110_GEN_PRINT.xlsx", inputs.print_template);
     if (with_log) fixture::write_file(dir / app::settings_file_name, "[LOGLEVEL]\nlevel = DEBUG\n");
 
     const fs::path previous_cwd = fs::current_path();
@@ -164,6 +176,23 @@ void expect_same(std::string_view what, const std::string& fast, const std::stri
     if (fast != plain) ADD_FAILURE() << what << ": " << first_difference(fast, plain);
 }
 
+// The run as it is (`fast`) against its twin: the same status, files, output and boxes.
+void expect_same_run(const Workbook& book, const RunResult& fast, const RunResult& slow) {
+    // The run as it is must end as this workbook ends, or the comparison holds nothing.
+    ASSERT_EQ(fast.status, book.status) << fast.err << names(fast.files);
+    EXPECT_EQ(slow.status, fast.status) << slow.err;
+    EXPECT_EQ(fast.files.contains(std::string(app::log_file_name)), book.log) << names(fast.files);
+    for (const auto& [name, bytes] : fast.files) EXPECT_NE(name.rfind('~', 0), 0u) << "a temporary left: " << name;
+    EXPECT_EQ(names(slow.files), names(fast.files)) << "the files left in the folder";
+    for (const auto& [name, bytes] : fast.files) {
+        const auto other = slow.files.find(name);
+        if (other != slow.files.end()) expect_same(name, bytes, other->second);
+    }
+    expect_same("stdout", fast.out, slow.out);
+    expect_same("stderr", fast.err, slow.err);
+    EXPECT_EQ(slow.boxes, fast.boxes);
+}
+
 // ---- the names ------------------------------------------------------------------------------
 
 // Each name leaves its own path and no other, so that every case below holds the path it
@@ -171,15 +200,16 @@ void expect_same(std::string_view what, const std::string& fast, const std::stri
 TEST(SpeedPathNames, EachNameLeavesItsOwnPath) {
     const auto left = [](std::string_view plain) {
         const app::SpeedPaths paths = app::speed_paths_from(plain);
-        return std::vector<bool>{!paths.scanner, !paths.copy, !paths.outputs, !paths.print};
+        return std::vector<bool>{!paths.scanner, !paths.copy, !paths.outputs, !paths.print, !paths.flush};
     };
-    EXPECT_EQ(left(""), (std::vector<bool>{false, false, false, false}));
-    EXPECT_EQ(left("scanner"), (std::vector<bool>{true, false, false, false}));
-    EXPECT_EQ(left("copy"), (std::vector<bool>{false, true, false, false}));
-    EXPECT_EQ(left("outputs"), (std::vector<bool>{false, false, true, false}));
-    EXPECT_EQ(left("print"), (std::vector<bool>{false, false, false, true}));
-    EXPECT_EQ(left("scanner,copy,outputs,print"), (std::vector<bool>{true, true, true, true}));
-    EXPECT_EQ(left("threads,scan,copy,"), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(left(""), (std::vector<bool>{false, false, false, false, false}));
+    EXPECT_EQ(left("scanner"), (std::vector<bool>{true, false, false, false, false}));
+    EXPECT_EQ(left("copy"), (std::vector<bool>{false, true, false, false, false}));
+    EXPECT_EQ(left("outputs"), (std::vector<bool>{false, false, true, false, false}));
+    EXPECT_EQ(left("print"), (std::vector<bool>{false, false, false, true, false}));
+    EXPECT_EQ(left("flush"), (std::vector<bool>{false, false, false, false, true}));
+    EXPECT_EQ(left("scanner,copy,outputs,print,flush"), (std::vector<bool>{true, true, true, true, true}));
+    EXPECT_EQ(left("threads,scan,copy,"), (std::vector<bool>{false, true, false, false, false}));
 }
 
 // ---- the table ------------------------------------------------------------------------------
@@ -193,31 +223,23 @@ TEST_P(SpeedPaths, PlainPathsLeaveTheSameBytes) {
     const std::string plain = plain_values[std::get<1>(GetParam())];
     SCOPED_TRACE(std::string("workbook ") + book.name + ", " + app::plain_paths_variable + "=" + plain);
 
-    std::string workbook, print_template;
-    {
-        const fixture::TempFolder made("speed_paths_input");
-        fixture::write_workbook(made.file("lonen.xlsx"), book.make());
-        fixture::write_print_template(made.file("print.xlsx"));
-        workbook = fixture::read_file(made.file("lonen.xlsx"));
-        print_template = fixture::read_file(made.file("print.xlsx"));
-    }
+    const Inputs inputs = inputs_of(book);
+    const RunResult fast = convert_in_fresh_folder(inputs, book.log, app::SpeedPaths{});
+    const RunResult slow = convert_in_fresh_folder(inputs, book.log, app::speed_paths_from(plain));
+    expect_same_run(book, fast, slow);
+}
 
-    const RunResult fast = convert_in_fresh_folder(workbook, print_template, book.log, app::SpeedPaths{});
-    const RunResult slow = convert_in_fresh_folder(workbook, print_template, book.log, app::speed_paths_from(plain));
-
-    // The run as it is must end as this workbook ends, or the comparison holds nothing.
-    ASSERT_EQ(fast.status, book.status) << fast.err << names(fast.files);
-    EXPECT_EQ(slow.status, fast.status);
-    EXPECT_EQ(fast.files.contains(std::string(app::log_file_name)), book.log) << names(fast.files);
-    for (const auto& [name, bytes] : fast.files) EXPECT_NE(name.rfind('~', 0), 0u) << "a temporary left: " << name;
-    EXPECT_EQ(names(slow.files), names(fast.files)) << "the files left in the folder";
-    for (const auto& [name, bytes] : fast.files) {
-        const auto other = slow.files.find(name);
-        if (other != slow.files.end()) expect_same(name, bytes, other->second);
+// A thread the system will not start leaves its work to the thread that asked for it: with
+// every thread start refused, each workbook gives what it gives with all its threads.
+TEST(SpeedPaths, RefusedThreadsLeaveTheSameBytes) {
+    if (!fixture::NoNewThreads::available()) GTEST_SKIP() << "this C library cannot refuse thread starts";
+    for (const Workbook& book : workbooks) {
+        SCOPED_TRACE(std::string("workbook ") + book.name);
+        const Inputs inputs = inputs_of(book);
+        const RunResult threaded = convert_in_fresh_folder(inputs, book.log, app::SpeedPaths{});
+        const fixture::NoNewThreads no_threads;
+        expect_same_run(book, threaded, convert_in_fresh_folder(inputs, book.log, app::SpeedPaths{}));
     }
-    expect_same("stdout", fast.out, slow.out);
-    expect_same("stderr", fast.err, slow.err);
-    EXPECT_EQ(slow.boxes, fast.boxes);
 }
 
 std::string case_name(const ::testing::TestParamInfo<Case>& info) {

@@ -1,4 +1,4 @@
-#include "output/declaration.h"
+#include "output/xml_declaration.h"
 
 #include <limits>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "output/declaration.h"
+#include "output/writer.h"
 #include "tests/support/example_workbook.h"
 #include "tests/support/zip_fixture.h"
 
@@ -12,16 +12,17 @@ std::string worked_example_xml() { return read_file(data_folder() / "worked_exam
 
 std::string declaration_of(const input::GeneralData& general, const std::vector<input::FicheRow>& rows) {
     std::string out;
-    output::open_document(out, general);
+    const fields::IncomeYear& year = fields::income_year_of(general.v0002_inkomstenjaar);
+    const output::Writer& writer = output::writer_of(year);
+    writer.begin(out, general);
     output::ControlTotals totals;
     output::FicheAmounts amounts;
-    const fields::IncomeYear& year = fields::income_year_of(general.v0002_inkomstenjaar);
     for (const input::FicheRow& row : rows) {
         const std::int64_t volgnr = totals.n + 1;
         EXPECT_TRUE(output::compute_fiche_amounts(year, row, amounts) && output::add_to_totals(totals, volgnr, amounts));
-        output::append_fiche_record(out, year, general, row, volgnr, amounts);
+        writer.record(out, year, general, row, volgnr, amounts);
     }
-    output::close_document(out, general, totals);
+    writer.end(out, general, totals);
     return out;
 }
 

@@ -5,10 +5,14 @@
 #include <new>
 
 #include "input/fiche_row.h"
+#include "output/writer.h"
 #include "settings/debug_log.h"
 #include "validation/sheet_checks.h"
 
 namespace {
+
+// The oldest year's rule on characters, which every text here is held to.
+const fields::CharacterRule carries = output::writer_of(fields::income_years.front()).first_uncarried;
 bool counting = false;
 long allocations = 0;
 }  // namespace
@@ -53,12 +57,12 @@ TEST(Allocation, PassingRowAllocatesNothing) {
     validation::ErrorReport report;
     report.path = "geen_rapport.txt";
     const input::FicheRow row = passing_row();
-    validation::check_fiche_row(report, fields::income_year(2023), row, validation::Checking::normal);  // compiles the patterns once
+    validation::check_fiche_row(report, fields::income_year(2023), row, validation::Checking::normal, carries);  // compiles the patterns once
     ASSERT_FALSE(validation::found_errors(report));
 
     allocations = 0;
     counting = true;
-    validation::check_fiche_row(report, fields::income_year(2023), row, validation::Checking::normal);
+    validation::check_fiche_row(report, fields::income_year(2023), row, validation::Checking::normal, carries);
     counting = false;
     EXPECT_EQ(allocations, 0);
     EXPECT_FALSE(validation::found_errors(report));

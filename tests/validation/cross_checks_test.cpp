@@ -7,12 +7,16 @@
 
 #include "fields/catalogue.h"
 #include "input/fiche_row.h"
+#include "output/writer.h"
 #include "report_fixture.h"
 #include "tests/support/case_name.h"
 #include "validation/cross_checks.h"
 #include "validation/sheet_checks.h"
 
 namespace {
+
+// The oldest year's rule on characters, which every text here is held to.
+const fields::CharacterRule carries = output::writer_of(fields::income_years.front()).first_uncarried;
 
 using input::CellValue;
 using input::DateTime;
@@ -157,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CrossChecks, ::testing::ValuesIn(cross_cases),
 TEST_F(ReportTest, EmptyRowGivesFiveFieldLinesThenTwoCrossLines) {
     input::FicheRow row;
     row.rijnr = 4;
-    check_fiche_row(report, fields::income_year(2023), row, validation::Checking::normal);
+    check_fiche_row(report, fields::income_year(2023), row, validation::Checking::normal, carries);
     EXPECT_EQ(lines(), (std::vector<std::string>{
         "Blad Fische28110: cel:(4,1) value: None {'f2013_naam': ['verplicht veld']}",
         "Blad Fische28110: cel:(4,2) value: None {'f2114_voornamen': ['verplicht veld']}",
@@ -185,7 +189,7 @@ TEST_F(ReportTest, RowChecksUseTheRowsCellsAndAllSixChecks) {
     row.values[input::pos_f10_2058_km] = std::int64_t{3};
     row.values[input::pos_f10_2099_aard] = std::string("B");
     row.values[input::pos_f10_2074_bedrijfsvoorheffing] = 10.0;
-    check_fiche_row(report, fields::income_year(2023), row, validation::Checking::normal);
+    check_fiche_row(report, fields::income_year(2023), row, validation::Checking::normal, carries);
     EXPECT_EQ(lines(), (std::vector<std::string>{
         "Blad Fische28110: cel f2018_landwoonplaats: (9,6) cel belgische pstcode: (9,4) "
         "Field ff2018_landwoonplaats: 150 is Belgisch  cel f2016_postcodebelgisch: (9,4) None invullen",
@@ -256,7 +260,7 @@ TEST_P(BicycleColumns, FollowTheYear) {
     row.values[input::pos_f10_2058_km] = c.km;
     row.values[input::pos_f10_2071_totalevergoeding] = c.allowance;
     row.values[input::pos_f10_2208_benefitprovisionbicycleorspeedpedelec] = c.benefit;
-    check_fiche_row(report, fields::income_year(c.year), row, validation::Checking::normal);
+    check_fiche_row(report, fields::income_year(c.year), row, validation::Checking::normal, carries);
     EXPECT_EQ(lines(), c.lines);
 }
 

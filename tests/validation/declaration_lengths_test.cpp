@@ -15,7 +15,7 @@
 
 #include "fields/catalogue.h"
 #include "fields/elements.h"
-#include "output/declaration.h"
+#include "output/xml_declaration.h"
 #include "tests/support/case_name.h"
 #include "tests/support/schema.h"
 #include "tests/support/worked_example.h"

@@ -6,12 +6,16 @@
 #include <sstream>
 
 #include "input/general_data.h"
+#include "output/writer.h"
 #include "report_fixture.h"
 #include "settings/debug_log.h"
 #include "validation/field_checks.h"
 #include "validation/sheet_checks.h"
 
 namespace {
+
+// The oldest year's rule on characters, which every text here is held to.
+const fields::CharacterRule carries = output::writer_of(fields::income_years.front()).first_uncarried;
 
 using input::CellValue;
 using validation::Coordinate;
@@ -21,10 +25,10 @@ using validation::Validate_Algemeen;
 const fields::IncomeYear& y2023 = fields::income_year(2023);
 
 TEST_F(ReportTest, FieldLinesHaveTheirFixedForm) {
-    Validate_28110(report, y2023, Coordinate{5, 1}, "f2013_naam", CellValue{});
-    Validate_28110(report, y2023, Coordinate{6, 0}, "f2011_nationaalnr", std::string("85.01.01-123.45"));
-    Validate_Algemeen(report, "v0023_emailadres", std::string("jan@voorbeeld"));
-    Validate_Algemeen(report, "v0002_inkomstenjaar", 2022.0);
+    Validate_28110(report, y2023, Coordinate{5, 1}, "f2013_naam", CellValue{}, carries);
+    Validate_28110(report, y2023, Coordinate{6, 0}, "f2011_nationaalnr", std::string("85.01.01-123.45"), carries);
+    Validate_Algemeen(report, "v0023_emailadres", std::string("jan@voorbeeld"), carries);
+    Validate_Algemeen(report, "v0002_inkomstenjaar", 2022.0, carries);
     EXPECT_EQ(lines(), (std::vector<std::string>{
         "Blad Fische28110: cel:(5,1) value: None {'f2013_naam': ['verplicht veld']}",
         "Blad Fische28110: cel:(6,0) value: 85.01.01-123.45 {'f2011_nationaalnr': "
@@ -37,15 +41,15 @@ TEST_F(ReportTest, FieldLinesHaveTheirFixedForm) {
 }
 
 TEST_F(ReportTest, PassingFieldsWriteNothing) {
-    Validate_28110(report, y2023, Coordinate{4, 1}, "f2013_naam", std::string("Peeters"));
-    Validate_28110(report, y2023, Coordinate{4, 18}, "f10_2060_gewonebezoldiginge", 30000.5);
-    Validate_Algemeen(report, "v0022_taalcode", std::string("1"));
+    Validate_28110(report, y2023, Coordinate{4, 1}, "f2013_naam", std::string("Peeters"), carries);
+    Validate_28110(report, y2023, Coordinate{4, 18}, "f10_2060_gewonebezoldiginge", 30000.5, carries);
+    Validate_Algemeen(report, "v0022_taalcode", std::string("1"), carries);
     EXPECT_FALSE(validation::found_errors(report));
     EXPECT_FALSE(std::filesystem::exists(report.path));
 }
 
 TEST_F(ReportTest, ValueWithLineBreakIsWrittenUnchanged) {
-    Validate_28110(report, y2023, Coordinate{4, 20}, "f10_2099_aard", std::string("A\nb"));
+    Validate_28110(report, y2023, Coordinate{4, 20}, "f10_2099_aard", std::string("A\nb"), carries);
     EXPECT_EQ(lines(), (std::vector<std::string>{
         "Blad Fische28110: cel:(4,20) value: A",
         "b {'f10_2099_aard': ['voldoet niet aan het patroon ^[ABCDEFGHIJKZ]*']}"}));
@@ -55,8 +59,8 @@ TEST_F(ReportTest, EveryCheckWritesItsDebugLines) {
     const auto log_path = folder / "Fiche28110_log.txt";
     settings::close_debug_log();
     ASSERT_TRUE(settings::open_debug_log(log_path, "DEBUG"));
-    Validate_Algemeen(report, "v0022_taalcode", std::string("1"));
-    Validate_28110(report, y2023, Coordinate{5, 1}, "f2013_naam", CellValue{});
+    Validate_Algemeen(report, "v0022_taalcode", std::string("1"), carries);
+    Validate_28110(report, y2023, Coordinate{5, 1}, "f2013_naam", CellValue{}, carries);
     settings::close_debug_log();
 
     std::ifstream log(log_path);
@@ -86,7 +90,7 @@ input::GeneralData good_general_data() {
 }
 
 TEST_F(ReportTest, GoodGeneralDataPasses) {
-    validation::check_general_data(report, good_general_data(), validation::Checking::normal);
+    validation::check_general_data(report, good_general_data(), validation::Checking::normal, carries);
     EXPECT_FALSE(validation::found_errors(report));
     EXPECT_TRUE(lines().empty());
 }
@@ -94,7 +98,7 @@ TEST_F(ReportTest, GoodGeneralDataPasses) {
 TEST_F(ReportTest, EmptyGeneralCellsFailInTableOrderExceptC21) {
     input::GeneralData general;
     general.v0011_aanmaakdatum = "05-03-2024";
-    validation::check_general_data(report, general, validation::Checking::normal);
+    validation::check_general_data(report, general, validation::Checking::normal, carries);
     std::vector<std::string> expected;
     for (const char* id : {"v0002_inkomstenjaar", "v0010_bestandtype", "v0012_sequentieelnr", "v0014_naam",
                            "v0015_adres", "v0016_postcode", "v0017_gemeente", "v0018_telefoonnummer",
@@ -106,7 +110,7 @@ TEST_F(ReportTest, EmptyGeneralCellsFailInTableOrderExceptC21) {
 TEST_F(ReportTest, GeneralChecksTakeTheRunsDate) {
     input::GeneralData general = good_general_data();
     general.v0011_aanmaakdatum = "5-3-2024";  // a date text of the wrong length would show
-    validation::check_general_data(report, general, validation::Checking::normal);
+    validation::check_general_data(report, general, validation::Checking::normal, carries);
     EXPECT_EQ(lines(), (std::vector<std::string>{"Blad Algemeen: {'v0011_aanmaakdatum': ['minimaal 10 tekens']}"}));
 }
 

@@ -10,11 +10,15 @@
 
 #include "fields/catalogue.h"
 #include "input/fiche_row.h"
+#include "output/writer.h"
 #include "tests/support/case_name.h"
 #include "validation/rules.h"
 #include "validation/schemas.h"
 
 namespace {
+
+// The oldest year's rule on characters, which every text here is held to.
+const fields::CharacterRule carries = output::writer_of(fields::income_years.front()).first_uncarried;
 
 using input::CellValue;
 using input::DateTime;
@@ -175,7 +179,7 @@ TEST_P(FieldRules, GiveTheExpectedMessages) {
                                                                   : validation::find_28110_rules(fields::income_year(2023), c.field_id);
     ASSERT_NE(rules, nullptr) << c.field_id;
     std::vector<std::string> messages;
-    check_value(*rules, c.value, messages);
+    check_value(*rules, c.value, messages, carries);
     EXPECT_EQ(messages, c.messages);
 }
 
@@ -311,10 +315,10 @@ TEST(RuleTables, LongestCellIsMatchedInLinearTime) {
     const auto* national_rules = validation::find_28110_rules(fields::income_year(2023), "f2011_nationaalnr");
     for (int i = 0; i < 200; ++i) {
         std::vector<std::string> messages;
-        check_value(*email_rules, address, messages);
+        check_value(*email_rules, address, messages, carries);
         ASSERT_EQ(messages.size(), 2u);
         messages.clear();
-        check_value(*national_rules, digits, messages);
+        check_value(*national_rules, digits, messages, carries);
         ASSERT_EQ(messages.size(), 2u);
     }
 }

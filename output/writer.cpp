@@ -1,0 +1,35 @@
+#include "output/writer.h"
+
+#include <cassert>
+
+#include "output/xml_declaration.h"
+
+namespace output {
+namespace {
+
+constexpr Writer xml_writer = {
+    .format = fields::OutputFormat::belcotax_xml,
+    .suffix = ".xml",
+    .begin = open_document,
+    .record = append_fiche_record,
+    .end = close_document,
+    .general_texts = general_texts,
+    .fiche_texts = fiche_texts,
+    .total_texts = total_texts,
+    .first_uncarried = xml_first_uncarried,
+};
+
+constexpr const Writer* all_writers[] = {&xml_writer};
+
+}  // namespace
+
+const Writer& writer_of(const fields::IncomeYear& year) {
+    for (const Writer* writer : all_writers)
+        if (writer->format == year.format) return *writer;
+    assert(false && "every format of the catalogue has its writer");
+    return xml_writer;
+}
+
+std::span<const Writer* const> writers() { return all_writers; }
+
+}  // namespace output

@@ -1,0 +1,53 @@
+// The face every declaration format shows the run: the run, the paths, the sweep and the
+// checks reach a format only through the writer its income year names
+// (fields::IncomeYear::format), never by its name. A writer makes the text of its file in
+// three steps (begin, one record per fiche row, end with the control totals), says what its
+// file is called, and holds its own limits: the texts it would write, each with the longest
+// the administration takes, and the characters it cannot carry, for the checks to refuse
+// before anything is written.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "fields/catalogue.h"
+#include "fields/declaration_text.h"
+#include "fields/output_format.h"
+#include "input/fiche_row.h"
+#include "input/general_data.h"
+#include "output/fiche_amounts.h"
+
+namespace output {
+
+struct Writer {
+    fields::OutputFormat format;
+    // The declaration is the input's path with this in place of its extension.
+    std::string_view suffix;
+
+    // The text up to the first record.
+    void (*begin)(std::string& out, const input::GeneralData& general);
+    // One fiche row's record, as fiche number `volgnr` of the sending.
+    void (*record)(std::string& out, const fields::IncomeYear& year, const input::GeneralData& general,
+                   const input::FicheRow& row, std::int64_t volgnr, const FicheAmounts& amounts);
+    // The rest, closed with the checks' control totals.
+    void (*end)(std::string& out, const input::GeneralData& general, const ControlTotals& totals);
+
+    // The texts outside the records that come from the general sheet or are fixed; those of
+    // one row's record; those of the totals: each with its element's length.
+    void (*general_texts)(const input::GeneralData& general, fields::DeclarationTexts& texts);
+    void (*fiche_texts)(const fields::IncomeYear& year, const input::FicheRow& row, std::int64_t volgnr,
+                        const FicheAmounts& amounts, fields::DeclarationTexts& texts);
+    void (*total_texts)(const ControlTotals& totals, fields::DeclarationTexts& texts);
+    // The first character of a text the file cannot carry.
+    fields::CharacterRule first_uncarried;
+};
+
+// The writer of the format `year` takes.
+const Writer& writer_of(const fields::IncomeYear& year);
+
+// Every format's writer, once each.
+std::span<const Writer* const> writers();
+
+}  // namespace output
