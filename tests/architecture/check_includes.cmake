@@ -52,6 +52,12 @@ set(layered_folders  files xlsx settings input fields validation output template
 set(xlsx_face workbook.h append_rows.h cell_value.h error.h messages.h references.h limits.h deflate.h)
 set(xlsx_face_checked_folders files settings input fields validation output templates app ui examples tests fuzz bench)
 
+# The writers of the declaration's formats: the rest of the tree reaches each through
+# output/writer.h, the face every format shows; a writer's own headers are included only
+# inside output/ and by the tests.
+set(writer_headers xml_declaration.h characters.h)
+set(writer_checked_folders files xlsx settings input fields validation templates app ui examples fuzz bench)
+
 # Qt belongs to ui/ (and its tests and the developer scripts that draw the window's images).
 set(qt_allowed_files "")
 set(qt_checked_folders files xlsx settings input fields validation output templates app examples bench fuzz)
@@ -107,6 +113,20 @@ foreach(folder IN LISTS xlsx_face_checked_folders)
         if(NOT header IN_LIST xlsx_face)
           list(JOIN xlsx_face ", " face)
           list(APPEND failures "${source}: xlsx/${header} is internal to xlsx (its face: ${face}): ${line}")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+foreach(folder IN LISTS writer_checked_folders)
+  file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+  foreach(source IN LISTS sources)
+    include_lines("${ROOT}/${source}" lines)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "#[ \t]*include[ \t]*\"output/([^\"]+)\"")
+        if("${CMAKE_MATCH_1}" IN_LIST writer_headers)
+          list(APPEND failures "${source}: output/${CMAKE_MATCH_1} is a writer's own (reach it through output/writer.h): ${line}")
         endif()
       endif()
     endforeach()
