@@ -124,7 +124,8 @@ struct IncomeYear {
 };
 
 // The years the tool writes, oldest first. From income 2026 the administration takes
-// another format, which this tool does not write.
+// another format, which this tool does not write. The build's FICHE_INCOME_YEARS names the
+// same years, for the templates the packages ship; a test holds the two together.
 extern const std::span<const IncomeYear> income_years;
 
 // The year C3 holds (2024 and 2024.0 alike); the oldest when it holds none of them, whose

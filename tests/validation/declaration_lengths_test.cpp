@@ -17,6 +17,7 @@
 #include "fields/elements.h"
 #include "output/declaration.h"
 #include "tests/support/case_name.h"
+#include "tests/support/income_years.h"
 #include "tests/support/schema.h"
 #include "tests/support/worked_example.h"
 #include "tests/validation/report_fixture.h"
@@ -113,11 +114,13 @@ TEST(ElementLimits, AgreeWithEachYearsSchemaForEveryElementWritten) {
     }
 }
 
-// The build looks for the schema of every year of the catalogue, and only for those.
-TEST(IncomeYears, SchemasAreThoseOfTheCataloguesYears) {
+// The build's one list of years is the catalogue's: it makes a template for every year of
+// the catalogue, ships it in both packages and looks for its schema, and for no other year.
+TEST(IncomeYears, BuildListsTheCataloguesYears) {
     std::vector<int> years;
     for (const fields::IncomeYear& year : fields::income_years) years.push_back(year.year);
-    EXPECT_EQ(fixture::schema_years(), years) << "tests/support/CMakeLists.txt lists the years of fields/catalogue.cpp";
+    EXPECT_EQ(fixture::build_income_years(), years)
+        << "FICHE_INCOME_YEARS in CMakeLists.txt lists the years of income_years in fields/catalogue.cpp";
 }
 
 struct GeneralCase {
