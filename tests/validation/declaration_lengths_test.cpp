@@ -58,8 +58,9 @@ std::string declaration_with_every_element(int year) {
     FicheRow& row = rows[1];
     row.values[pos_f2011_nationaalnr] = CellValue{std::string("90020212345")};
     row.values[pos_f2016_postcodebelgisch] = CellValue{std::int64_t{8000}};
-    if (year != 2024) row.values[pos_f10_2058_km] = CellValue{7.0};
-    if (year != 2023) row.values[pos_f10_2208_benefitprovisionbicycleorspeedpedelec] = CellValue{4.0};
+    if (fixture::has_column(year, pos_f10_2058_km)) row.values[pos_f10_2058_km] = CellValue{7.0};
+    if (fixture::has_column(year, pos_f10_2208_benefitprovisionbicycleorspeedpedelec))
+        row.values[pos_f10_2208_benefitprovisionbicycleorspeedpedelec] = CellValue{4.0};
     row.values[pos_f10_2071_totalevergoeding] = CellValue{1.0};
     row.values[pos_f10_2086_openbaargemeenschap] = CellValue{2.0};
     row.values[pos_f10_2099_aard] = CellValue{std::string("A")};
