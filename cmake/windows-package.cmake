@@ -14,6 +14,15 @@ set(package_root ${CMAKE_BINARY_DIR}/package)
 set(stage ${package_root}/Fiche28110)
 set(windows_msi ${CMAKE_BINARY_DIR}/fiche28110-${PROJECT_VERSION}-x64.msi)
 set(windows_zip ${CMAKE_BINARY_DIR}/fiche28110-${PROJECT_VERSION}-windows.zip)
+# The installer's lines for the input templates, one <File> per income year: its Id, which
+# must be unique, is its file name.
+set(input_template_lines)
+foreach(year IN LISTS FICHE_INCOME_YEARS)
+  set(name Fiche28110_template_${year}.xlsx)
+  list(APPEND input_template_lines "              <File Id=\"${name}\" Name=\"${name}\""
+                                   "                    Source=\"Fiche28110/Sjablonen/${name}\"/>")
+endforeach()
+list(JOIN input_template_lines "\n" input_template_files)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/fiche28110.wxs.in ${package_root}/fiche28110.wxs @ONLY)
 
 # The guide as one HTML page with its screenshots inside: a Markdown file means nothing to a

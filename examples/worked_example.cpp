@@ -1,8 +1,10 @@
 #include "examples/worked_example.h"
 
+#include <span>
 #include <utility>
 #include <variant>
 
+#include "fields/catalogue.h"
 #include "input/conversions.h"
 
 namespace examples {
@@ -81,8 +83,12 @@ std::vector<input::FicheRow> worked_rows(int year) {
                               {pos_f10_2078_compensationamountwithoutstandards, 60.4},
                               {pos_f10_2201_compensationwithdocuments, 25.5},
                               {pos_f10_2200_compensationwithstandards, whole(10)}}));
-    if (year >= 2024) rows[1].values[pos_f10_2208_benefitprovisionbicycleorspeedpedelec] = 75.5;
-    if (year == 2024) rows[0].values[pos_f10_2058_km] = std::monostate{};
+    // The bicycle's benefit where the year reads Z; no kilometres where O has no element.
+    const std::span<const fields::FicheField> columns = fields::income_year(year).schema_28110;
+    if (columns.size() > pos_f10_2208_benefitprovisionbicycleorspeedpedelec &&
+        columns[pos_f10_2208_benefitprovisionbicycleorspeedpedelec].element != nullptr)
+        rows[1].values[pos_f10_2208_benefitprovisionbicycleorspeedpedelec] = 75.5;
+    if (columns[pos_f10_2058_km].element == nullptr) rows[0].values[pos_f10_2058_km] = std::monostate{};
     return rows;
 }
 

@@ -11,8 +11,9 @@
 
 namespace examples {
 
-// For income `year`: 2023 as it always was; from 2024 the example has a bicycle's benefit
-// (Z) on its second row, and for 2024, which has no kilometre zone, no kilometres (O).
+// For income `year`, one of fields::income_years: 2023 as it always was; in a year that
+// reads column Z the example has a bicycle's benefit on its second row, and in a year whose
+// column O has no element (2024, without a kilometre zone) no kilometres.
 input::GeneralData worked_general(int year = 2023);
 std::vector<input::FicheRow> worked_rows(int year = 2023);
 

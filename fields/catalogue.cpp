@@ -4,6 +4,7 @@
 #include <cassert>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 #include <variant>
 
 namespace fields {
@@ -25,8 +26,6 @@ constexpr std::string_view aard_letters = "^[ABCDEFGHIJKZ]*";
 constexpr std::string_view date_text = "^[0-9]{2}/[0-9]{2}/[0-9]{4}";
 constexpr std::string_view email = R"(^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\.[a-zA-Z0-9-.]+$)";
 
-// The years of income_years below: a workbook for any other year fails.
-constexpr AllowedValue the_income_years[] = {2023.0, 2024.0, 2025.0};
 constexpr AllowedValue bestandtypes[] = {std::string_view{"BELCOTAX"}, std::string_view{"BELCOTST"}};
 constexpr AllowedValue zero_or_one[] = {0.0, 1.0};
 
@@ -57,86 +56,6 @@ constexpr const char* dates_in_order_check = R"f(IF(AND(ISNUMBER({L}),ISNUMBER({
 
 constexpr Warning national_number_warning = {
     national_number_check, "Oranje: de controlecijfers kloppen niet; de administratie weigert dit nummer."};
-
-constexpr GeneralValue cell(input::CellValue GeneralData::*member) { return {.cell = member}; }
-constexpr GeneralValue fixed(const char* text) { return {.fixed = text}; }
-constexpr GeneralValue run_date() { return {.text = &GeneralData::v0011_aanmaakdatum}; }
-
-// The elements each general cell's whole text goes into.
-constexpr const Element* year_elements[] = {&el::v0002_inkomstenjaar, &el::a1002_inkomstenjaar,
-                                            &el::f2002_inkomstenjaar, &el::r8002_inkomstenjaar,
-                                            &el::r9002_inkomstenjaar};
-constexpr const Element* bestandtype_elements[] = {&el::v0010_bestandtype};
-constexpr const Element* sequentieelnr_elements[] = {&el::v0012_sequentieelnr};
-constexpr const Element* naam_elements[] = {&el::v0014_naam};
-constexpr const Element* adres_elements[] = {&el::v0015_adres, &el::a1013_adresnl};
-constexpr const Element* postcode_elements[] = {&el::v0016_postcode, &el::a1014_postcodebelgisch};
-constexpr const Element* gemeente_elements[] = {&el::v0017_gemeente, &el::a1015_gemeente};
-constexpr const Element* telefoon_elements[] = {&el::v0018_telefoonnummer, &el::a1017_telefoonnummer};
-constexpr const Element* contact_elements[] = {&el::v0021_contactpersoon, &el::a1019_contactpersoon};
-constexpr const Element* email_elements[] = {&el::v0023_emailadres, &el::a1038_emailadres};
-constexpr const Element* registratie_elements[] = {&el::v0024_nationaalnr, &el::a1005_registratienummer,
-                                                   &el::f2005_registratienummer, &el::r8005_registratienummer};
-constexpr const Element* nationaalnummer_elements[] = {&el::v0030_nationaalnummer};
-constexpr const Element* division_elements[] = {&el::a1007_division, &el::f2007_division, &el::r8007_division};
-
-// clang-format off
-const GeneralField algemeen_fields[] = {
-    // field identifier, value checked, rules: type nullable min max allowed regex limit; elements; template and guide
-    {el::v0002_inkomstenjaar.name, cell(&GeneralData::v0002_inkomstenjaar),
-     {number, false, 4, 4, the_income_years, {}, no_limit}, year_elements,
-     {"Inkomstenjaar", "{}: het inkomstenjaar van deze aangifte.", Format::whole, 0, "{}"}},
-    {el::v0010_bestandtype.name, cell(&GeneralData::v0010_bestandtype),
-     {string, false, 8, 8, bestandtypes, {}, no_limit}, bestandtype_elements,
-     {"Bestandtype", "Kies BELCOTAX voor de echte aangifte of BELCOTST voor een testzending.", Format::text, 0,
-      "`BELCOTAX` (echte aangifte) of `BELCOTST` (test)"}},
-    {el::v0011_aanmaakdatum.name, run_date(), {string, false, 10, 10, {}, {}, no_limit}},
-    {el::v0012_sequentieelnr.name, cell(&GeneralData::v0012_sequentieelnr),
-     {number, false, 1, 4, {}, {}, no_limit}, sequentieelnr_elements,
-     {"Volgnummer verzending", "{}, bv. 1 voor de eerste verzending.", Format::whole, 0, "{}, bv. 1"}},
-    {el::v0014_naam.name, cell(&GeneralData::v0014_naam),
-     {string, false, 1, 41, {}, {}, no_limit}, naam_elements,
-     {"Naam werkgever", "{}, bv. Bakkerij Peeters Bv.", Format::text, 0, "{}"}},
-    {el::v0015_adres.name, cell(&GeneralData::v0015_adres),
-     {string, false, 1, 200, {}, {}, no_limit}, adres_elements,
-     {"Adres werkgever", "Straat en nummer, {}, bv. Kerkstraat 12.", Format::text, 0, "straat en nummer, {}"}},
-    {el::v0016_postcode.name, cell(&GeneralData::v0016_postcode),
-     {number, false, 4, 4, {}, digits, no_limit}, postcode_elements,
-     {"Postcode werkgever", "{}, bv. 2000.", Format::whole, 0, "{}, bv. 2000"}},
-    {el::v0017_gemeente.name, cell(&GeneralData::v0017_gemeente),
-     {string, false, 1, 27, {}, {}, no_limit}, gemeente_elements,
-     {"Gemeente werkgever", "{}, bv. Antwerpen.", Format::text, 0, "{}"}},
-    {el::v0018_telefoonnummer.name, cell(&GeneralData::v0018_telefoonnummer),
-     {string, false, 12, 12, {}, {}, no_limit}, telefoon_elements,
-     {"Telefoonnummer", "{}, spaties meegeteld, bv. 03 234 56 78.", Format::text, 0,
-      "{}, spaties meegeteld, bv. `03 234 56 78`"}},
-    {el::v0021_contactpersoon.name, cell(&GeneralData::v0021_contactpersoon),
-     {string, false, 1, 34, {}, {}, no_limit}, contact_elements,
-     {"Contactpersoon", "{}, bv. Dienst Lonen.", Format::text, 0, "{}"}},
-    {el::v0022_taalcode.name, fixed(input::v0022_taalcode), {string, false, {}, {}, {}, {}, no_limit}},
-    {el::v0023_emailadres.name, cell(&GeneralData::v0023_emailadres),
-     {string, false, 1, 44, {}, email, no_limit}, email_elements,
-     {"E-mailadres", "{}, bv. lonen@bakkerij-peeters.be.", Format::text, 0, "{}, met @ en een punt na de @"}},
-    {el::v0024_nationaalnr.name, cell(&GeneralData::v0024_nationaalnr),
-     {string, false, 10, 10, {}, digits, no_limit}, registratie_elements,
-     {"Ondernemingsnummer", "{}, zonder punten of spaties, bv. 0412345614.", Format::text, 0,
-      "{}, bv. `0412345614`", nullptr,
-      {enterprise_number_check,
-       "Oranje: begint niet met 0 of 1, of de controlecijfers kloppen niet; de administratie weigert het."}},
-     StrictCheck::enterprise_number},
-    {el::v0025_typeenvoi.name, fixed(input::v0025_typeenvoi), {string, false, {}, {}, {}, {}, no_limit}},
-    {el::v0028_landwoonplaats.name, fixed(input::v0028_landwoonplaats), {string, false, 1, 5, {}, {}, no_limit}},
-    {el::v0030_nationaalnummer.name, cell(&GeneralData::v0030_nationaalnummer),
-     {any, true, 11, 11, {}, digits, no_limit}, nationaalnummer_elements,
-     {"Rijksregisternr. (facultatief)",
-      "Mag leeg blijven. Anders {}, zonder punten of streepjes, bv. 85010112387.", Format::text, 0,
-      "mag leeg blijven; anders {}", nullptr, national_number_warning},
-     StrictCheck::national_number},
-    {el::a1007_division.name, cell(&GeneralData::a1007_division),
-     {number, false, 1, 4, {}, digits, no_limit}, division_elements,
-     {"Afdelingsnummer", "{}, bv. 1. Komt in elke fiche en op elke afdruklijn.", Format::whole, 0, "{}, bv. 1"}},
-};
-// clang-format on
 
 // A column line: its field identifier is its own element's name.
 constexpr FicheField column(const Element& element, RuleSet rules, SheetText sheet,
@@ -335,11 +254,101 @@ constexpr FicheTotals totals_2023 = {pay_and_benefits, transport_2023, control_2
 constexpr FicheTotals totals_from_2024 = {pay_and_benefits, transport_from_2024, control_from_2024,
                                           {behind_2059_from_2024.at.data(), behind_2059_from_2024.count}};
 
-const IncomeYear years[] = {
+constexpr IncomeYear years[] = {
     {2023, fiches_2023, totals_2023, OutputFormat::belcotax_xml},
     {2024, fiches_2024, totals_from_2024, OutputFormat::belcotax_xml},
     {2025, fiches_2025, totals_from_2024, OutputFormat::belcotax_xml},
 };
+
+// C3's allowed list: the years above, as the numbers its rule compares (2024 and 2024.0
+// alike); a workbook for any other year fails.
+template <std::size_t... i>
+constexpr std::array<AllowedValue, sizeof...(i)> year_values(std::index_sequence<i...>) {
+    return {AllowedValue{static_cast<double>(years[i].year)}...};
+}
+constexpr std::array<AllowedValue, std::size(years)> the_income_years =
+    year_values(std::make_index_sequence<std::size(years)>{});
+
+// The general fields, after the years, whose numbers C3's rule takes.
+constexpr GeneralValue cell(input::CellValue GeneralData::*member) { return {.cell = member}; }
+constexpr GeneralValue fixed(const char* text) { return {.fixed = text}; }
+constexpr GeneralValue run_date() { return {.text = &GeneralData::v0011_aanmaakdatum}; }
+
+// The elements each general cell's whole text goes into.
+constexpr const Element* year_elements[] = {&el::v0002_inkomstenjaar, &el::a1002_inkomstenjaar,
+                                            &el::f2002_inkomstenjaar, &el::r8002_inkomstenjaar,
+                                            &el::r9002_inkomstenjaar};
+constexpr const Element* bestandtype_elements[] = {&el::v0010_bestandtype};
+constexpr const Element* sequentieelnr_elements[] = {&el::v0012_sequentieelnr};
+constexpr const Element* naam_elements[] = {&el::v0014_naam};
+constexpr const Element* adres_elements[] = {&el::v0015_adres, &el::a1013_adresnl};
+constexpr const Element* postcode_elements[] = {&el::v0016_postcode, &el::a1014_postcodebelgisch};
+constexpr const Element* gemeente_elements[] = {&el::v0017_gemeente, &el::a1015_gemeente};
+constexpr const Element* telefoon_elements[] = {&el::v0018_telefoonnummer, &el::a1017_telefoonnummer};
+constexpr const Element* contact_elements[] = {&el::v0021_contactpersoon, &el::a1019_contactpersoon};
+constexpr const Element* email_elements[] = {&el::v0023_emailadres, &el::a1038_emailadres};
+constexpr const Element* registratie_elements[] = {&el::v0024_nationaalnr, &el::a1005_registratienummer,
+                                                   &el::f2005_registratienummer, &el::r8005_registratienummer};
+constexpr const Element* nationaalnummer_elements[] = {&el::v0030_nationaalnummer};
+constexpr const Element* division_elements[] = {&el::a1007_division, &el::f2007_division, &el::r8007_division};
+
+// clang-format off
+const GeneralField algemeen_fields[] = {
+    // field identifier, value checked, rules: type nullable min max allowed regex limit; elements; template and guide
+    {el::v0002_inkomstenjaar.name, cell(&GeneralData::v0002_inkomstenjaar),
+     {number, false, 4, 4, the_income_years, {}, no_limit}, year_elements,
+     {"Inkomstenjaar", "{}: het inkomstenjaar van deze aangifte.", Format::whole, 0, "{}"}},
+    {el::v0010_bestandtype.name, cell(&GeneralData::v0010_bestandtype),
+     {string, false, 8, 8, bestandtypes, {}, no_limit}, bestandtype_elements,
+     {"Bestandtype", "Kies BELCOTAX voor de echte aangifte of BELCOTST voor een testzending.", Format::text, 0,
+      "`BELCOTAX` (echte aangifte) of `BELCOTST` (test)"}},
+    {el::v0011_aanmaakdatum.name, run_date(), {string, false, 10, 10, {}, {}, no_limit}},
+    {el::v0012_sequentieelnr.name, cell(&GeneralData::v0012_sequentieelnr),
+     {number, false, 1, 4, {}, {}, no_limit}, sequentieelnr_elements,
+     {"Volgnummer verzending", "{}, bv. 1 voor de eerste verzending.", Format::whole, 0, "{}, bv. 1"}},
+    {el::v0014_naam.name, cell(&GeneralData::v0014_naam),
+     {string, false, 1, 41, {}, {}, no_limit}, naam_elements,
+     {"Naam werkgever", "{}, bv. Bakkerij Peeters Bv.", Format::text, 0, "{}"}},
+    {el::v0015_adres.name, cell(&GeneralData::v0015_adres),
+     {string, false, 1, 200, {}, {}, no_limit}, adres_elements,
+     {"Adres werkgever", "Straat en nummer, {}, bv. Kerkstraat 12.", Format::text, 0, "straat en nummer, {}"}},
+    {el::v0016_postcode.name, cell(&GeneralData::v0016_postcode),
+     {number, false, 4, 4, {}, digits, no_limit}, postcode_elements,
+     {"Postcode werkgever", "{}, bv. 2000.", Format::whole, 0, "{}, bv. 2000"}},
+    {el::v0017_gemeente.name, cell(&GeneralData::v0017_gemeente),
+     {string, false, 1, 27, {}, {}, no_limit}, gemeente_elements,
+     {"Gemeente werkgever", "{}, bv. Antwerpen.", Format::text, 0, "{}"}},
+    {el::v0018_telefoonnummer.name, cell(&GeneralData::v0018_telefoonnummer),
+     {string, false, 12, 12, {}, {}, no_limit}, telefoon_elements,
+     {"Telefoonnummer", "{}, spaties meegeteld, bv. 03 234 56 78.", Format::text, 0,
+      "{}, spaties meegeteld, bv. `03 234 56 78`"}},
+    {el::v0021_contactpersoon.name, cell(&GeneralData::v0021_contactpersoon),
+     {string, false, 1, 34, {}, {}, no_limit}, contact_elements,
+     {"Contactpersoon", "{}, bv. Dienst Lonen.", Format::text, 0, "{}"}},
+    {el::v0022_taalcode.name, fixed(input::v0022_taalcode), {string, false, {}, {}, {}, {}, no_limit}},
+    {el::v0023_emailadres.name, cell(&GeneralData::v0023_emailadres),
+     {string, false, 1, 44, {}, email, no_limit}, email_elements,
+     {"E-mailadres", "{}, bv. lonen@bakkerij-peeters.be.", Format::text, 0, "{}, met @ en een punt na de @"}},
+    {el::v0024_nationaalnr.name, cell(&GeneralData::v0024_nationaalnr),
+     {string, false, 10, 10, {}, digits, no_limit}, registratie_elements,
+     {"Ondernemingsnummer", "{}, zonder punten of spaties, bv. 0412345614.", Format::text, 0,
+      "{}, bv. `0412345614`", nullptr,
+      {enterprise_number_check,
+       "Oranje: begint niet met 0 of 1, of de controlecijfers kloppen niet; de administratie weigert het."}},
+     StrictCheck::enterprise_number},
+    {el::v0025_typeenvoi.name, fixed(input::v0025_typeenvoi), {string, false, {}, {}, {}, {}, no_limit}},
+    {el::v0028_landwoonplaats.name, fixed(input::v0028_landwoonplaats), {string, false, 1, 5, {}, {}, no_limit}},
+    {el::v0030_nationaalnummer.name, cell(&GeneralData::v0030_nationaalnummer),
+     {any, true, 11, 11, {}, digits, no_limit}, nationaalnummer_elements,
+     {"Rijksregisternr. (facultatief)",
+      "Mag leeg blijven. Anders {}, zonder punten of streepjes, bv. 85010112387.", Format::text, 0,
+      "mag leeg blijven; anders {}", nullptr, national_number_warning},
+     StrictCheck::national_number},
+    {el::a1007_division.name, cell(&GeneralData::a1007_division),
+     {number, false, 1, 4, {}, digits, no_limit}, division_elements,
+     {"Afdelingsnummer", "{}, bv. 1. Komt in elke fiche en op elke afdruklijn.", Format::whole, 0, "{}, bv. 1"}},
+};
+// clang-format on
 
 }  // namespace
 

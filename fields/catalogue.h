@@ -125,7 +125,8 @@ struct IncomeYear {
     OutputFormat format;  // the format the administration takes that year's declaration in
 };
 
-// The years the tool writes, oldest first.
+// The years the tool writes, oldest first. The build's FICHE_INCOME_YEARS names the same
+// years, for the templates the packages ship; a test holds the two together.
 extern const std::span<const IncomeYear> income_years;
 
 // The year C3 holds (2024 and 2024.0 alike); the oldest when it holds none of them, whose

@@ -1,21 +1,19 @@
 #include "settings/settings_file.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <set>
+#include <span>
 #include <string_view>
 
 #include "files/files.h"
 
 namespace settings {
 namespace {
-
-constexpr std::string_view wanted_section = "LOGLEVEL";
-constexpr std::string_view wanted_key = "level";
-constexpr std::string_view strict_section = "CONTROLE";
-constexpr std::string_view strict_key = "strikt";
 
 // A settings file is a few lines; anything far bigger is not one of ours.
 constexpr std::uintmax_t max_file_size = 1 << 20;
@@ -58,6 +56,40 @@ SettingsError at_line(std::size_t number, SettingsFault fault, std::string_view 
     return SettingsError{.fault = fault, .line = number, .text = std::string(text), .section = std::string(section)};
 }
 
+void set_level(Settings& settings, std::string_view value) { settings.level = std::string(value); }
+void set_strict(Settings& settings, std::string_view value) { settings.strict = lower(value) == "ja"; }
+
+constexpr std::string_view ja_nee[] = {"ja", "nee"};
+
+// A key the file knows: a new key is a new line below. Its section is matched as written,
+// the key in any letter case. A file that lacks the key is refused with `without_section`
+// when it lacks the section too, else with `without_key` (none: the key may be left out);
+// a value not among `allowed` (compared in lower case; none listed: any value) is refused
+// with `not_allowed`. The values go into the settings only when the whole file is accepted.
+struct KnownKey {
+    std::string_view section;
+    std::string_view key;  // in lower case
+    SettingsFault without_section;
+    SettingsFault without_key;
+    std::span<const std::string_view> allowed;
+    SettingsFault not_allowed;
+    void (*store)(Settings&, std::string_view value);  // the value as written, blanks around it dropped
+};
+
+// clang-format off
+constexpr KnownKey known_keys[] = {
+    // section, key, without section, without key, allowed, not allowed, where the value goes
+    {"LOGLEVEL", "level", SettingsFault::no_section, SettingsFault::no_key, {}, SettingsFault::none, set_level},
+    {"CONTROLE", "strikt", SettingsFault::none, SettingsFault::none, ja_nee, SettingsFault::strict_value, set_strict},
+};
+// clang-format on
+
+// What the file says for a known key: its value and the line it is on.
+struct Found {
+    std::optional<std::string> value;
+    std::size_t line = 0;
+};
+
 }  // namespace
 
 std::string to_dutch(const SettingsError& error) {
@@ -75,10 +107,7 @@ bool parse_settings(std::string_view ini_text, Settings& settings, SettingsError
     std::set<std::string> keys;  // of the current section, in lower case
     std::string section;
     bool in_section = false;
-    bool found = false;
-    std::string value;
-    std::optional<std::string> strict_value;
-    std::size_t strict_line = 0;
+    std::array<Found, std::size(known_keys)> found;
 
     for (std::size_t number = 1; !ini_text.empty(); ++number) {
         const auto end = ini_text.find('\n');
@@ -120,30 +149,34 @@ bool parse_settings(std::string_view ini_text, Settings& settings, SettingsError
             error = at_line(number, SettingsFault::key_twice, key, section);
             return false;
         }
-        if (section == wanted_section && key_name == wanted_key) {
-            found = true;
-            value = std::string(trim(line.substr(separator + 1)));
-        }
-        if (section == strict_section && key_name == strict_key) {
-            strict_value = std::string(trim(line.substr(separator + 1)));
-            strict_line = number;
-        }
+        for (std::size_t i = 0; i < std::size(known_keys); ++i)
+            if (section == known_keys[i].section && key_name == known_keys[i].key)
+                found[i] = {std::string(trim(line.substr(separator + 1))), number};
     }
 
-    if (!sections.contains(std::string(wanted_section))) {
-        error = SettingsError{.fault = SettingsFault::no_section};
-        return false;
+    // The file as a whole first: a missing key before a value that is not allowed.
+    for (std::size_t i = 0; i < std::size(known_keys); ++i) {
+        const KnownKey& known = known_keys[i];
+        if (found[i].value) continue;
+        const SettingsFault fault =
+            sections.contains(std::string(known.section)) ? known.without_key : known.without_section;
+        if (fault != SettingsFault::none) {
+            error = SettingsError{.fault = fault};
+            return false;
+        }
     }
-    if (!found) {
-        error = SettingsError{.fault = SettingsFault::no_key};
-        return false;
+    for (std::size_t i = 0; i < std::size(known_keys); ++i) {
+        const std::span<const std::string_view> allowed = known_keys[i].allowed;
+        if (!found[i].value || allowed.empty()) continue;
+        if (std::find(allowed.begin(), allowed.end(), lower(*found[i].value)) == allowed.end()) {
+            error = at_line(found[i].line, known_keys[i].not_allowed, *found[i].value);
+            return false;
+        }
     }
-    const bool strict = strict_value && lower(*strict_value) == "ja";
-    if (strict_value && !strict && lower(*strict_value) != "nee") {
-        error = at_line(strict_line, SettingsFault::strict_value, *strict_value);
-        return false;
-    }
-    settings = Settings{.level = value, .strict = strict};
+    Settings read;
+    for (std::size_t i = 0; i < std::size(known_keys); ++i)
+        if (found[i].value) known_keys[i].store(read, *found[i].value);
+    settings = read;
     return true;
 }
 

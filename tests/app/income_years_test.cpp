@@ -3,6 +3,7 @@
 // against that year's schema with its length facets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "tests/app/run_folder.h"
 #include "tests/support/case_name.h"
 #include "tests/support/example_workbook.h"
+#include "tests/support/income_years.h"
 #include "tests/support/line_end.h"
 #include "tests/support/schema.h"
 #include "tests/support/worked_example.h"
@@ -49,7 +51,7 @@ protected:
 };
 
 // The worked example of each year: the declaration the year's elements and totals make,
-// accepted by the year's schema, and print lines of 34 slots (35 from 2024).
+// accepted by the year's schema, and print lines of 34 slots (35 for a year with Z).
 TEST_F(IncomeYearRun, WorkedExampleOfEachYearConvertsToItsYearsDeclaration) {
     for (const fields::IncomeYear& year : fields::income_years) {
         SCOPED_TRACE(year.year);
@@ -58,19 +60,27 @@ TEST_F(IncomeYearRun, WorkedExampleOfEachYearConvertsToItsYearsDeclaration) {
         EXPECT_EQ(xml, fixture::platform_lines(fixture::declaration_of(examples::worked_general(year.year),
                                                                        examples::worked_rows(year.year))));
         fixture::expect_schema_valid(dir / "lonen.xml", year.year);
-        const bool from_2024 = year.year >= 2024;
-        EXPECT_NE(xml.find("<v0002_inkomstenjaar>" + std::to_string(year.year) + "</"), std::string::npos);
-        EXPECT_EQ(xml.find("f10_2071_totalevergoeding") != std::string::npos, !from_2024);
-        EXPECT_EQ(xml.find("<f10_2058_km>13</f10_2058_km>") != std::string::npos, year.year == 2023);
-        EXPECT_EQ(xml.find("<f10_2226_kmzone2207>13</f10_2226_kmzone2207>") != std::string::npos, year.year == 2025);
-        EXPECT_EQ(xml.find("<f10_2207_travelbicycleorspeedpedelec>23125</") != std::string::npos, from_2024);
-        EXPECT_EQ(xml.find("<f10_2208_benefitprovisionbicycleorspeedpedelec>7550</") != std::string::npos, from_2024);
-        // The first row: the control total stays, the transport total takes the bicycle in.
-        EXPECT_NE(xml.find("<f10_2059_totaalcontrole>7302245</f10_2059_totaalcontrole>"), std::string::npos);
-        EXPECT_NE(xml.find(from_2024 ? "<f10_2077_totaal>38125</" : "<f10_2077_totaal>15000</"), std::string::npos);
-        // The last value of each line: the transport total (slot 34), or from 2024 the
+        const auto holds = [&xml](const std::string& text) { return xml.find(text) != std::string::npos; };
+        const auto writes = [&year](const char* element) { return fixture::writes_element(year.year, element); };
+        EXPECT_TRUE(holds("<v0002_inkomstenjaar>" + std::to_string(year.year) + "</"));
+        // The bicycle's and the kilometres' values go to the elements the year's columns feed.
+        EXPECT_EQ(holds("f10_2071_totalevergoeding"), writes("f10_2071_totalevergoeding"));
+        EXPECT_EQ(holds("<f10_2058_km>13</f10_2058_km>"), writes("f10_2058_km"));
+        EXPECT_EQ(holds("<f10_2226_kmzone2207>13</f10_2226_kmzone2207>"), writes("f10_2226_kmzone2207"));
+        EXPECT_EQ(holds("<f10_2207_travelbicycleorspeedpedelec>23125</"),
+                  writes("f10_2207_travelbicycleorspeedpedelec"));
+        const bool with_z = fixture::has_column(year.year, input::pos_f10_2208_benefitprovisionbicycleorspeedpedelec);
+        EXPECT_EQ(holds("<f10_2208_benefitprovisionbicycleorspeedpedelec>7550</"), with_z);
+        // The first row: the control total stays, the transport total takes the bicycle's
+        // allowance (P) in where the year counts it there.
+        EXPECT_TRUE(holds("<f10_2059_totaalcontrole>7302245</f10_2059_totaalcontrole>"));
+        const bool allowance_in_transport =
+            std::ranges::find(year.totals.f10_2077_totaal, input::pos_f10_2071_totalevergoeding) !=
+            year.totals.f10_2077_totaal.end();
+        EXPECT_TRUE(holds(allowance_in_transport ? "<f10_2077_totaal>38125</" : "<f10_2077_totaal>15000</"));
+        // The last value of each line: the transport total (slot 34), or in a year with Z the
         // bicycle's benefit (slot 35) where the row has one, as the second has.
-        EXPECT_EQ(print_line_widths(), (std::vector<std::uint32_t>{34, from_2024 ? 35u : 34u}));
+        EXPECT_EQ(print_line_widths(), (std::vector<std::uint32_t>{34, with_z ? 35u : 34u}));
     }
 }
 
@@ -120,8 +130,11 @@ TEST_P(BicycleColumnsRun, GiveTheirLineOrConvert) {
     if (c.line.empty()) {
         EXPECT_EQ(status, app::exit_converted) << report();
         fixture::expect_schema_valid(dir / "lonen.xml", c.year);
-        if (c.year == 2023) {
-            EXPECT_EQ(fixture::read_file(dir / "lonen.xml"), fixture::platform_lines(fixture::worked_example_xml()));
+        // A year without Z does not read it: the year's worked example comes out as it is.
+        if (!fixture::has_column(c.year, input::pos_f10_2208_benefitprovisionbicycleorspeedpedelec)) {
+            EXPECT_EQ(fixture::read_file(dir / "lonen.xml"),
+                      fixture::platform_lines(fixture::declaration_of(examples::worked_general(c.year),
+                                                                      examples::worked_rows(c.year))));
             EXPECT_EQ(print_line_widths(), (std::vector<std::uint32_t>{34, 34}));
         }
         return;

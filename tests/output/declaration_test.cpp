@@ -7,6 +7,7 @@
 
 #include "output/print_line.h"
 #include "settings/debug_log.h"
+#include "tests/support/income_years.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/line_end.h"
 #include "tests/support/worked_example.h"
@@ -239,7 +240,9 @@ TEST(FicheRecord, EachYearWritesItsOwnBicycleZonesAndTotals) {
         SCOPED_TRACE(c.year);
         const fields::IncomeYear& year = fields::income_year(c.year);
         FicheRow read = row;
-        if (c.year == 2023) read.values[pos_f10_2208_benefitprovisionbicycleorspeedpedelec] = CellValue{};
+        // A year without Z never reads it.
+        if (!fixture::has_column(c.year, pos_f10_2208_benefitprovisionbicycleorspeedpedelec))
+            read.values[pos_f10_2208_benefitprovisionbicycleorspeedpedelec] = CellValue{};
         FicheAmounts amounts;
         ASSERT_TRUE(output::compute_fiche_amounts(year, read, amounts));
         std::string out;

@@ -2,6 +2,7 @@
 // fiche reaches the next fiche's line.
 #include "output/print_line.h"
 
+#include "tests/support/income_years.h"
 #include "tests/support/worked_example.h"
 
 #include <gtest/gtest.h>
@@ -164,7 +165,8 @@ TEST(PrintLine, FromIncome2024TheBenefitAndTheYearsTransportTotal) {
         const std::vector<FicheRow> rows = examples::worked_rows(year_number);
         Lijn lijn = output::init_lijn();
         output::fill_lijn(lijn, year, general, rows[0], 1, amounts_of(rows[0], year));
-        EXPECT_EQ(shown(lijn[output::pos_lijn_f10_2058_km]), shown(year_number == 2024 ? empty_text : whole(13)));
+        const bool with_km = fixture::has_column(year_number, input::pos_f10_2058_km);
+        EXPECT_EQ(shown(lijn[output::pos_lijn_f10_2058_km]), shown(with_km ? whole(13) : empty_text));
         EXPECT_EQ(shown(lijn[output::pos_lijn_vervoertotaal]), shown(CellValue{381.25}));
         EXPECT_EQ(shown(lijn[output::pos_lijn_f10_2208_benefitprovisionbicycleorspeedpedelec]), shown(empty_text));
         output::fill_lijn(lijn, year, general, rows[1], 2, amounts_of(rows[1], year));

@@ -3,16 +3,20 @@
 # installation needed) and converts the bundled example with the unpacked command and the
 # shipped print template.
 #
-#   package_test.sh CPACK BUILD WITH_WINDOW(0|1) SCHEMA
+#   package_test.sh CPACK BUILD WITH_WINDOW(0|1) SCHEMA YEAR...
+# The years are the build's income years (FICHE_INCOME_YEARS): an input template for each.
 set -euo pipefail
 cpack=$1
 build=$2
 with_window=$3
 schema=$4
+shift 4
+years=("$@")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "package_test: $*" >&2; exit 1; }
+[ ${#years[@]} -gt 0 ] || fail "no income years given"
 
 "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/pkg" >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
@@ -30,14 +34,14 @@ root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 expected=(
   usr/bin/fiche28110-convert
-  usr/share/fiche28110/Fiche28110_template_2023.xlsx
-  usr/share/fiche28110/Fiche28110_template_2024.xlsx
-  usr/share/fiche28110/Fiche28110_template_2025.xlsx
   usr/share/fiche28110/28110_GEN_PRINT.xlsx
   usr/share/doc/fiche28110/handleiding.md
   usr/share/doc/fiche28110/startvenster.png
   usr/share/doc/fiche28110/sjabloon-rijksregisternummer.png
 )
+for year in "${years[@]}"; do
+  expected+=("usr/share/fiche28110/Fiche28110_template_$year.xlsx")
+done
 if [ "$with_window" = 1 ]; then
   expected+=(usr/bin/fiche28110 usr/share/applications/fiche28110.desktop
              usr/share/icons/hicolor/64x64/apps/fiche28110.png)

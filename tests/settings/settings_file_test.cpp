@@ -69,6 +69,10 @@ const IniCase ini_cases[] = {
     {"strikt twice", "[LOGLEVEL]\nlevel = DEBUG\n[CONTROLE]\nstrikt = ja\nSTRIKT = nee\n", false, "",
      SettingsFault::key_twice, 5, "STRIKT", "CONTROLE"},
     {"strikt = ja still needs the level", "[CONTROLE]\nstrikt = ja\n", false, "", SettingsFault::no_section},
+    // A file without its level says so first, whatever strikt says.
+    {"no level and strikt neither ja nor nee", "[CONTROLE]\nstrikt = yes\n", false, "", SettingsFault::no_section},
+    {"no level key and strikt neither ja nor nee", "[CONTROLE]\nstrikt = yes\n[LOGLEVEL]\n", false, "",
+     SettingsFault::no_key},
 };
 
 class IniText : public testing::TestWithParam<IniCase> {};

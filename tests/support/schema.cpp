@@ -36,8 +36,6 @@ std::filesystem::path belcotax_schema(int year) {
     return std::filesystem::path(FICHE_SCHEMA_DIR) / ("Belcotax-" + std::to_string(year) + ".xsd");
 }
 
-std::vector<int> schema_years() { return {FICHE_SCHEMA_YEARS}; }
-
 bool schema_required() {
     const char* ci = std::getenv("CI");
     return ci != nullptr && *ci != '\0';

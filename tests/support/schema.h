@@ -4,15 +4,11 @@
 #pragma once
 
 #include <filesystem>
-#include <vector>
 
 namespace fixture {
 
 // The schema of `year` as published (its length facets inside comments), beside the project.
 std::filesystem::path belcotax_schema(int year = 2023);
-
-// The years whose schemas the build looks for.
-std::vector<int> schema_years();
 
 // True when the schema must be there: on CI (the variable CI set) a missing one fails.
 bool schema_required();

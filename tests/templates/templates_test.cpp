@@ -154,11 +154,11 @@ TEST_P(YearTemplate, FilledTemplateConvertsWithTheShippedPrintTemplate) {
     ASSERT_EQ(app::convert_command(args, recorded.seams(), app::SpeedPaths{}, out, err), app::exit_converted)
         << err.str() << fixture::read_file(dir / "Fische28110_ERROR.txt");
 
-    // Every value typed comes back as the year's worked example: 2023's declaration is the
-    // fixed text; the other years' are built from the example's values as the run builds them.
-    const std::string expected = year.year == 2023 ? fixture::worked_example_xml()
-                                                   : fixture::declaration_of(examples::worked_general(year.year),
-                                                                             examples::worked_rows(year.year));
+    // Every value typed comes back as the year's worked example, built from the example's
+    // values as the run builds them (for 2023 that is the fixed text, as
+    // Declaration.WorkedExampleGivesTheWholeText holds).
+    const std::string expected =
+        fixture::declaration_of(examples::worked_general(year.year), examples::worked_rows(year.year));
     EXPECT_EQ(fixture::read_file(dir / "lonen.xml"), fixture::platform_lines(expected));
     fixture::expect_schema_valid(dir / "lonen.xml", year.year);
 

@@ -17,6 +17,7 @@
 #include "fields/elements.h"
 #include "output/xml_declaration.h"
 #include "tests/support/case_name.h"
+#include "tests/support/income_years.h"
 #include "tests/support/schema.h"
 #include "tests/support/worked_example.h"
 #include "tests/validation/report_fixture.h"
@@ -57,8 +58,9 @@ std::string declaration_with_every_element(int year) {
     FicheRow& row = rows[1];
     row.values[pos_f2011_nationaalnr] = CellValue{std::string("90020212345")};
     row.values[pos_f2016_postcodebelgisch] = CellValue{std::int64_t{8000}};
-    if (year != 2024) row.values[pos_f10_2058_km] = CellValue{7.0};
-    if (year != 2023) row.values[pos_f10_2208_benefitprovisionbicycleorspeedpedelec] = CellValue{4.0};
+    if (fixture::has_column(year, pos_f10_2058_km)) row.values[pos_f10_2058_km] = CellValue{7.0};
+    if (fixture::has_column(year, pos_f10_2208_benefitprovisionbicycleorspeedpedelec))
+        row.values[pos_f10_2208_benefitprovisionbicycleorspeedpedelec] = CellValue{4.0};
     row.values[pos_f10_2071_totalevergoeding] = CellValue{1.0};
     row.values[pos_f10_2086_openbaargemeenschap] = CellValue{2.0};
     row.values[pos_f10_2099_aard] = CellValue{std::string("A")};
@@ -113,11 +115,13 @@ TEST(ElementLimits, AgreeWithEachYearsSchemaForEveryElementWritten) {
     }
 }
 
-// The build looks for the schema of every year of the catalogue, and only for those.
-TEST(IncomeYears, SchemasAreThoseOfTheCataloguesYears) {
+// The build's one list of years is the catalogue's: it makes a template for every year of
+// the catalogue, ships it in both packages and looks for its schema, and for no other year.
+TEST(IncomeYears, BuildListsTheCataloguesYears) {
     std::vector<int> years;
     for (const fields::IncomeYear& year : fields::income_years) years.push_back(year.year);
-    EXPECT_EQ(fixture::schema_years(), years) << "tests/support/CMakeLists.txt lists the years of fields/catalogue.cpp";
+    EXPECT_EQ(fixture::build_income_years(), years)
+        << "FICHE_INCOME_YEARS in CMakeLists.txt lists the years of income_years in fields/catalogue.cpp";
 }
 
 struct GeneralCase {

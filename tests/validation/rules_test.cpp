@@ -12,6 +12,7 @@
 #include "input/fiche_row.h"
 #include "output/writer.h"
 #include "tests/support/case_name.h"
+#include "tests/support/income_years.h"
 #include "validation/rules.h"
 #include "validation/schemas.h"
 
@@ -224,12 +225,15 @@ TEST(RuleTables, FicheTableFollowsTheColumnPositions) {
     EXPECT_EQ(input::pos_f10_2208_benefitprovisionbicycleorspeedpedelec, std::size(columns)) << "Z follows Y";
 }
 
-// Every year has columns A to Y, and Z from 2024; a column feeds its own element, named by
-// its field identifier, except one that has no place in that year's declaration.
+// Every year has columns A to Y, and Z only where it reads the bicycle's benefit; a column
+// feeds its own element, named by its field identifier, except one that has no place in
+// that year's declaration.
 TEST(RuleTables, EveryYearsColumnsFeedTheirOwnElements) {
     for (const fields::IncomeYear& year : fields::income_years) {
         SCOPED_TRACE(year.year);
-        EXPECT_EQ(year.schema_28110.size(), year.year == 2023 ? 25u : 26u);
+        const bool with_z =
+            fixture::has_column(year.year, input::pos_f10_2208_benefitprovisionbicycleorspeedpedelec);
+        EXPECT_EQ(year.schema_28110.size(), with_z ? 26u : 25u);
         for (const fields::FicheField& field : year.schema_28110) {
             if (field.element == nullptr) {
                 EXPECT_NE(field.rules.only_empty, nullptr) << field.field_id;

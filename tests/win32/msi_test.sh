@@ -3,10 +3,16 @@
 # installs the MSI, converts the bundled example with the installed command and the
 # installed print template, compares the declaration with the Linux one, upgrades to a
 # later version, uninstalls, and checks that nothing is left behind.
-#   msi_test.sh BUILD SOURCE
+#   msi_test.sh BUILD SOURCE YEAR...
+# The years are the build's income years (FICHE_INCOME_YEARS): an input template for each.
 set -euo pipefail
 build=$1 source=$2
+shift 2
+years=("$@")
 fail() { echo "FOUT: $*" >&2; exit 1; }
+[ ${#years[@]} -gt 0 ] || fail "geen inkomstenjaren opgegeven"
+templates=(Sjablonen/28110_GEN_PRINT.xlsx)
+for year in "${years[@]}"; do templates+=("Sjablonen/Fiche28110_template_$year.xlsx"); done
 # A step that prints nothing when it goes well: when it fails, its command, its status and
 # what it printed.
 quiet() {
@@ -23,7 +29,8 @@ zip=$(ls "$build"/fiche28110-*-windows.zip)
 
 # The ZIP: one folder, the programs and the guide at its top, the templates beside them.
 listing=$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')
-want="Fiche28110/ Fiche28110/Sjablonen/ Fiche28110/Sjablonen/28110_GEN_PRINT.xlsx Fiche28110/Sjablonen/Fiche28110_template_2023.xlsx Fiche28110/Sjablonen/Fiche28110_template_2024.xlsx Fiche28110/Sjablonen/Fiche28110_template_2025.xlsx Fiche28110/fiche28110-convert.exe Fiche28110/fiche28110.exe Fiche28110/handleiding.html "
+want=$(printf 'Fiche28110/%s\n' "" Sjablonen/ "${templates[@]}" fiche28110-convert.exe fiche28110.exe handleiding.html |
+  sort | tr '\n' ' ')
 [ "$listing" = "$want" ] || fail "ZIP bevat: $listing"
 
 export WINEPREFIX=$build/wine-desktop WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= LC_ALL=C.UTF-8
@@ -39,8 +46,7 @@ wine_run() { sh "$source/cmake/wine-run.sh" "$WINEPREFIX" "$@"; }
 wine msiexec /x "$msi" /qn >/dev/null 2>&1 || true  # what an earlier broken run left
 
 quiet wine msiexec /i "$msi" /qn
-for f in fiche28110.exe fiche28110-convert.exe handleiding.html Sjablonen/Fiche28110_template_2023.xlsx \
-         Sjablonen/Fiche28110_template_2024.xlsx Sjablonen/Fiche28110_template_2025.xlsx Sjablonen/28110_GEN_PRINT.xlsx; do
+for f in fiche28110.exe fiche28110-convert.exe handleiding.html "${templates[@]}"; do
   [ -f "$installed/$f" ] || fail "$f is niet geïnstalleerd"
 done
 menu=$(start_menu_folders)
