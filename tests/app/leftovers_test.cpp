@@ -65,8 +65,9 @@ TEST(Leftovers, EveryTemporaryFileARunMakesIsOurs) {
     xlsx::Error error;
     const std::optional<xlsx::Workbook> workbook = xlsx::Workbook::open(input, error);
     ASSERT_TRUE(workbook) << error;
-    const input::ReadThrough fiche = input::SheetCopy::make(*workbook, input::fiche_sheet_index, input::first_data_row,
-                                                            input::maxcols, folder, app::scratch::fiche_copy.prefix, true);
+    const input::ReadThrough fiche =
+        input::SheetCopy::make(*workbook, input::fiche_sheet_index, input::first_data_row, input::maxcols, folder,
+                               app::scratch::fiche_copy.prefix, true);
     ASSERT_TRUE(fiche.copy) << fiche.error;
 
     const xlsx::TemporaryNames print_names{.rows_prefix = app::scratch::print_rows.prefix,
