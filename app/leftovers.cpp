@@ -10,7 +10,6 @@
 namespace app {
 namespace {
 
-constexpr std::string_view ours = "~fiche28110-";
 constexpr std::string_view tmp = ".tmp";
 constexpr std::size_t hex_digits = 16;
 
@@ -23,21 +22,14 @@ std::optional<std::string_view> before_hex_tmp(std::string_view name) {
     return name.substr(0, name.size() - tmp.size() - hex_digits);
 }
 
-// "~fiche28110-<kind>-<hex>.tmp".
-bool scratch_or_print_name(std::string_view name) {
+// "<a scratch kind's prefix><hex>.tmp".
+bool scratch_name(std::string_view name) {
     const auto head = before_hex_tmp(name);
-    return head && head->starts_with(ours) && head->size() > ours.size();
+    return head && std::ranges::any_of(scratch::kinds, [&](const ScratchKind& kind) { return *head == kind.prefix; });
 }
 
-}  // namespace
-
-bool temporary_name(std::string_view name) {
-    // The zip library once wrote the print workbook through "<our name>.XXXXXX" beside ours.
-    constexpr std::size_t library_suffix = 7;
-    if (name.size() > library_suffix && name[name.size() - library_suffix] == '.' &&
-        scratch_or_print_name(name.substr(0, name.size() - library_suffix)))
-        return true;
-    if (scratch_or_print_name(name)) return true;
+// ".<declaration's name>.xml.<hex>.tmp"
+bool declaration_name(std::string_view name) {
     // ".<declaration's name>.<hex>.tmp", the declaration's name ending in a writer's suffix,
     // whatever the year: a killed run may have been of another year.
     const auto head = before_hex_tmp(name);
@@ -47,6 +39,17 @@ bool temporary_name(std::string_view name) {
         if (head->ends_with(ending) && head->size() > ending.size()) return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool temporary_name(std::string_view name) {
+    // The zip library once wrote the print workbook through "<our name>.XXXXXX" beside ours.
+    constexpr std::size_t library_suffix = 7;
+    if (name.size() > library_suffix && name[name.size() - library_suffix] == '.' &&
+        scratch_name(name.substr(0, name.size() - library_suffix)))
+        return true;
+    return scratch_name(name) || declaration_name(name);
 }
 
 void sweep_leftovers(const std::filesystem::path& folder) {

@@ -187,7 +187,9 @@ RunOutcome run_conversion(RunState& state, const ui::Seams& seams, const SpeedPa
     if (workbook->sheet_count() < 2)
         return fail(seams, messages::unreadable_input_title, messages::too_few_sheets_text);
 
-    auto print = xlsx::RowAppender::open(paths.print_template, paths.folder, error);
+    const xlsx::TemporaryNames print_names{.rows_prefix = scratch::print_rows.prefix,
+                                           .package_prefix = scratch::print_workbook.prefix};
+    auto print = xlsx::RowAppender::open(paths.print_template, paths.folder, print_names, error);
     if (!print) return fail(seams, messages::unreadable_template_title, messages::error_text(error));
 
     input::GeneralData general;
@@ -208,7 +210,7 @@ RunOutcome run_conversion(RunState& state, const ui::Seams& seams, const SpeedPa
     const fields::IncomeYear& year = fields::income_year_of(general.v0002_inkomstenjaar);
     const input::ReadThrough fiche = input::SheetCopy::make(*workbook, input::fiche_sheet_index,
                                                             input::first_data_row, year.schema_28110.size(),
-                                                            paths.folder, speed.copy);
+                                                            paths.folder, scratch::fiche_copy.prefix, speed.copy);
     if (fiche.error) return fail(seams, messages::unreadable_input_title, messages::error_text(fiche.error));
     const Sources sources{*workbook, fiche.copy ? &*fiche.copy : nullptr, *print, general, year};
 

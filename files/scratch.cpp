@@ -43,7 +43,8 @@ std::optional<Scratch> Scratch::create(const fs::path& folder, std::string_view 
             _close(fd);
             return std::nullopt;
         }
-        return Scratch(std::move(path), std::move(file));
+        fs::path file_name = path.filename();
+        return Scratch(std::move(path), std::move(file_name), std::move(file));
     }
     return std::nullopt;
 }
@@ -72,14 +73,16 @@ std::optional<std::size_t> Scratch::read_at(std::uint64_t offset, char* out, std
 
 namespace {
 
-// A file with no name in `folder`. Where the file system makes none (O_TMPFILE is missing
-// on some network file systems), a named file removed at once.
-int open_nameless(const fs::path& folder, std::string_view prefix, std::string_view suffix) {
+// A file with no name in `folder`, and in `path` the name it would have had. Where the file
+// system makes none (O_TMPFILE is missing on some network file systems), a named file
+// removed at once.
+int open_nameless(const fs::path& folder, std::string_view prefix, std::string_view suffix, fs::path& path) {
+    path = candidate(folder, prefix, suffix);
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
     constexpr int attempts = 64;
     for (int i = 0; i < attempts; ++i) {
-        const fs::path path = candidate(folder, prefix, suffix);
+        if (i > 0) path = candidate(folder, prefix, suffix);
         const int named = ::open(path.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
         if (named >= 0) {
             ::unlink(path.c_str());
@@ -93,14 +96,15 @@ int open_nameless(const fs::path& folder, std::string_view prefix, std::string_v
 }  // namespace
 
 std::optional<Scratch> Scratch::create(const fs::path& folder, std::string_view prefix, std::string_view suffix) {
-    const int fd = open_nameless(folder, prefix, suffix);
+    fs::path path;
+    const int fd = open_nameless(folder, prefix, suffix, path);
     if (fd < 0) return std::nullopt;
     File file(::fdopen(fd, "w+b"));
     if (!file) {
         ::close(fd);
         return std::nullopt;
     }
-    return Scratch(folder, std::move(file));
+    return Scratch(folder, path.filename(), std::move(file));
 }
 
 std::optional<std::size_t> Scratch::read_at(std::uint64_t offset, char* out, std::size_t size) const {

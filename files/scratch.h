@@ -18,7 +18,7 @@ namespace files {
 class Scratch {
 public:
     // A new, empty scratch file in `folder`, or nullopt when the folder takes none. `prefix`
-    // and `suffix` give the name it carries on Windows.
+    // and `suffix` give its name (file_name()).
     [[nodiscard]] static std::optional<Scratch> create(const std::filesystem::path& folder, std::string_view prefix,
                                                        std::string_view suffix);
 
@@ -33,10 +33,17 @@ public:
     // What messages call the file: its name on Windows, the folder it lives in elsewhere.
     const std::filesystem::path& name() const { return name_; }
 
+    // Its name in the folder, "<prefix><16 hex digits><suffix>": the one it has on Windows,
+    // where a power cut can leave the file behind for the next run's sweep to take, and
+    // elsewhere the one it would have had (or had for an instant).
+    const std::filesystem::path& file_name() const { return file_name_; }
+
 private:
-    Scratch(std::filesystem::path name, File file) : name_(std::move(name)), file_(std::move(file)) {}
+    Scratch(std::filesystem::path name, std::filesystem::path file_name, File file)
+        : name_(std::move(name)), file_name_(std::move(file_name)), file_(std::move(file)) {}
 
     std::filesystem::path name_;
+    std::filesystem::path file_name_;
     File file_;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/leftovers.h"
 #include "fuzz/scratch.h"
 #include "fuzz/targets.h"
 #include "tests/support/sheet_rows.h"
@@ -25,6 +26,10 @@ const std::vector<CellValue> plain_line = {std::string("Naam & Co <nv>"), 12.5, 
 const std::vector<CellValue> awkward_line = {
     std::string("\x01\x1F tab\t cr\r lf\n"), std::string("_x0041_"), std::string("\xC3 \xFF \xED\xA0\x80"),
     std::numeric_limits<double>::max(), -0.0, std::numeric_limits<std::int64_t>::min(), std::monostate{}, true};
+
+// The run's own names, so that the check below that none is left covers them.
+const xlsx::TemporaryNames print_names{.rows_prefix = app::scratch::print_rows.prefix,
+                                       .package_prefix = app::scratch::print_workbook.prefix};
 
 struct SheetRows {
     std::vector<xlsx::Row> rows;  // only the last three are kept
@@ -54,7 +59,7 @@ Outcome extend_template(std::string_view bytes) {
     write_bytes(template_path, bytes);
 
     xlsx::Error error;
-    std::optional<xlsx::RowAppender> appender = xlsx::RowAppender::open(template_path, folder, error);
+    std::optional<xlsx::RowAppender> appender = xlsx::RowAppender::open(template_path, folder, print_names, error);
     if (!appender) {
         require(static_cast<bool>(error), "a refused template says why");
         return outcome;

@@ -89,14 +89,15 @@ void get_value(const char*& at, xlsx::CellValue& value) {
 }  // namespace
 
 ReadThrough SheetCopy::make(const xlsx::Workbook& workbook, std::size_t index, std::uint32_t first_row,
-                            std::uint32_t max_column, const std::filesystem::path& folder, bool keep_copy) {
+                            std::uint32_t max_column, const std::filesystem::path& folder, std::string_view prefix,
+                            bool keep_copy) {
     ReadThrough result;
     std::optional<xlsx::SheetStream> stream = workbook.stream_sheet(index, result.error);
     if (!stream) return result;
     // None when no copy is wanted or the folder takes no file: the sheet is still read
     // through below.
     std::optional<files::Scratch> file =
-        keep_copy ? files::Scratch::create(folder, "~fiche28110-fiches-", ".tmp") : std::nullopt;
+        keep_copy ? files::Scratch::create(folder, prefix, ".tmp") : std::nullopt;
 
     xlsx::Row row;
     std::string bytes;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,11 +26,12 @@ class SheetCopy {
 public:
     // Reads worksheet `index` through to its end and, when `keep_copy`, keeps the cells of
     // columns 1 to `max_column` of each row from `first_row` on in a scratch file in
-    // `folder`, which nothing outlives the run. Without `keep_copy` the sheet is only read
-    // through, and no copy is kept, as when the folder takes no file.
+    // `folder`, which nothing outlives the run, named "<prefix><16 hex digits>.tmp" where it
+    // has a name (files::Scratch). Without `keep_copy` the sheet is only read through, and
+    // no copy is kept, as when the folder takes no file.
     [[nodiscard]] static ReadThrough make(const xlsx::Workbook& workbook, std::size_t index, std::uint32_t first_row,
                                           std::uint32_t max_column, const std::filesystem::path& folder,
-                                          bool keep_copy);
+                                          std::string_view prefix, bool keep_copy);
 
     SheetCopy(SheetCopy&&) noexcept = default;
     SheetCopy& operator=(SheetCopy&&) = delete;

@@ -42,6 +42,8 @@ constexpr std::size_t deflate_piece_bytes = 64 * 1024;
 
 struct RowAppenderState {
     fs::path spool_folder;
+    std::string rows_prefix;
+    std::string package_prefix;
     std::optional<Package> source;  // the template, open until the copy is written
     zip_uint64_t sheet_index = 0;
     SheetLayout sheet;
@@ -72,9 +74,11 @@ RowAppender& RowAppender::operator=(RowAppender&&) noexcept = default;
 RowAppender::~RowAppender() = default;
 
 std::optional<RowAppender> RowAppender::open(const fs::path& template_path, const fs::path& spool_folder,
-                                             Error& error) {
+                                             const TemporaryNames& names, Error& error) {
     auto state = std::make_unique<RowAppenderState>();
     state->spool_folder = spool_folder;
+    state->rows_prefix = names.rows_prefix;
+    state->package_prefix = names.package_prefix;
     state->source = Package::open(template_path, error);
     if (!state->source) return std::nullopt;
 
@@ -135,7 +139,7 @@ bool RowAppender::append(std::span<const CellValue> values) {
         return false;
     }
     if (!s.spool) {
-        s.spool = files::Scratch::create(s.spool_folder, "~fiche28110-rijen-", ".tmp");
+        s.spool = files::Scratch::create(s.spool_folder, s.rows_prefix, ".tmp");
         if (!s.spool) {
             s.failure = Error{.kind = ErrorKind::temporary_not_created, .file = s.spool_folder};
             return false;
@@ -152,6 +156,8 @@ bool RowAppender::append(std::span<const CellValue> values) {
     }
     return true;
 }
+
+fs::path RowAppender::spool_name() const { return state_->spool ? state_->spool->file_name() : fs::path(); }
 
 namespace {
 
@@ -289,7 +295,7 @@ bool RowAppender::pack(const fs::path& target, Error& error) {
 
     // libzip writes the archive into our own file, held, flushed and renamed into place by
     // files::commit like every output, rather than into a temporary file of its own.
-    files::NewFile package = files::create_new(folder, "~fiche28110-werkboek-", ".tmp", files::Mode::binary);
+    files::NewFile package = files::create_new(folder, s.package_prefix, ".tmp", files::Mode::binary);
     if (!package.file) {
         s.failure = error = cannot_save(target);
         return false;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "xlsx/cell_value.h"
 #include "xlsx/error.h"
@@ -18,13 +19,21 @@ namespace xlsx {
 
 struct RowAppenderState;
 
+// The names of the appender's two temporary files, each "<prefix><16 hex digits>.tmp": the
+// caller's to give, since whoever sweeps up after a killed run must know them.
+struct TemporaryNames {
+    std::string_view rows_prefix;     // the rows' spool
+    std::string_view package_prefix;  // the whole package, packed ahead of its save
+};
+
 class RowAppender {
 public:
     // Opens the template package and checks that its first worksheet can be extended.
     // `spool_folder` receives the scratch file (the folder of the output). On failure
     // returns nullopt with `error`.
     [[nodiscard]] static std::optional<RowAppender> open(const std::filesystem::path& template_path,
-                                                         const std::filesystem::path& spool_folder, Error& error);
+                                                         const std::filesystem::path& spool_folder,
+                                                         const TemporaryNames& names, Error& error);
     RowAppender(RowAppender&&) noexcept;
     RowAppender& operator=(RowAppender&&) noexcept;
     ~RowAppender();
@@ -34,6 +43,9 @@ public:
     // Returns false when the row cannot be kept. The failure stays: every later append
     // returns false and save() fails with the reason, so a caller may look only there.
     bool append(std::span<const CellValue> values);
+
+    // The name of the rows' spool (files::Scratch::file_name), empty before the first row.
+    std::filesystem::path spool_name() const;
 
     // Writes the whole package into a temporary file beside `target`, ahead of save(), which
     // then only puts it in place. A failure stays, and save() reports it.

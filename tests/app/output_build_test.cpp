@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/leftovers.h"
 #include "app/speed_paths.h"
 #include "examples/worked_example.h"
 #include "fields/catalogue.h"
@@ -73,7 +74,8 @@ protected:
         workbook = xlsx::Workbook::open(path, error);
         ASSERT_TRUE(workbook.has_value()) << error;
         fiche.emplace(input::SheetCopy::make(*workbook, input::fiche_sheet_index, input::first_data_row,
-                                             year.schema_28110.size(), folder, true));
+                                             year.schema_28110.size(), folder, app::scratch::fiche_copy.prefix,
+                                             true));
         ASSERT_FALSE(fiche->error) << fiche->error;
         ASSERT_TRUE(fiche->copy.has_value()) << "without a copy there is no thread";
         before = fixture::snapshot(folder);

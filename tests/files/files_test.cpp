@@ -182,12 +182,15 @@ TEST(Files, ScratchFileHasNoNameLeftAndReadsBackAtAnyOffset) {
 #ifdef _WIN32
         // Named while it is open, and shared with no one: no other program, nor a sweep,
         // can open or remove it.
-        ASSERT_EQ(names_in(folder).size(), 1u);
+        ASSERT_EQ(names_in(folder), std::vector<std::string>{files::text(scratch->file_name())});
         EXPECT_EQ(read_back(scratch->name()), "<niet te openen>");
         files::sweep(folder, claimed);
         EXPECT_EQ(names_in(folder).size(), 1u);
 #else
         EXPECT_EQ(names_in(folder), std::vector<std::string>{});
+        // The name it would have had, which the sweep must know all the same.
+        const std::string name = files::text(scratch->file_name());
+        EXPECT_TRUE(name.size() == 3 + 16 + 4 && name.starts_with("~a-") && name.ends_with(".tmp")) << name;
 #endif
         struct Case {
             std::uint64_t offset;

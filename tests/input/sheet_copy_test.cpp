@@ -68,7 +68,7 @@ protected:
 // The fiche sheet's copy, as the run makes it.
 input::ReadThrough make_copy(const xlsx::Workbook& workbook, const fs::path& folder) {
     return input::SheetCopy::make(workbook, input::fiche_sheet_index, input::first_data_row, input::maxcols, folder,
-                                  true);
+                                  "~proef-fiches-", true);
 }
 
 // Every kind of value, columns past Z, header rows, a gap and rows out of the range.

@@ -28,6 +28,9 @@ using xlsx::RowAppender;
 
 namespace {
 
+// The appender's temporary files, named here as the test's own.
+const xlsx::TemporaryNames names{.rows_prefix = "~proef-rijen-", .package_prefix = "~proef-werkboek-"};
+
 const std::string main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const std::string xml_decl = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
 
@@ -130,7 +133,7 @@ protected:
     std::string append_and_save(const fs::path& template_path, const std::vector<std::vector<CellValue>>& rows,
                                 const std::string& sheet_part = "xl/worksheets/sheet1.xml") {
         xlsx::Error error;
-        auto appender = RowAppender::open(template_path, folder, error);
+        auto appender = RowAppender::open(template_path, folder, names, error);
         EXPECT_TRUE(appender.has_value()) << error;
         if (!appender) return {};
         for (const auto& row : rows) EXPECT_TRUE(appender->append(row));
@@ -225,7 +228,7 @@ TEST_F(AppendRows, WithoutRowsTheCopyHoldsTheTemplateUnchanged) {
     write_styled_template(template_path);
     xlsx::Error error;
     {
-        auto appender = RowAppender::open(template_path, folder, error);
+        auto appender = RowAppender::open(template_path, folder, names, error);
         ASSERT_TRUE(appender) << error;
         ASSERT_TRUE(appender->save(folder / "out.xlsx", error)) << error;
     }
@@ -414,23 +417,23 @@ TEST_F(AppendRows, DamagedTemplatesAreRefusedWithAReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         xlsx::Error error;
-        EXPECT_FALSE(RowAppender::open(raw_template(c.sheet), folder, error));
+        EXPECT_FALSE(RowAppender::open(raw_template(c.sheet), folder, names, error));
         EXPECT_EQ(error.kind, c.kind) << error;
         EXPECT_EQ(error.damage, c.damage) << error;
         EXPECT_EQ(error.part, "xl/worksheets/sheet1.xml") << error;
     }
 
     xlsx::Error error;
-    EXPECT_FALSE(RowAppender::open(folder / "ontbreekt.xlsx", folder, error));
+    EXPECT_FALSE(RowAppender::open(folder / "ontbreekt.xlsx", folder, names, error));
     EXPECT_EQ(error, (xlsx::Error{.kind = ErrorKind::cannot_open, .file = folder / "ontbreekt.xlsx"}));
     fixture::write_file(folder / "tekst.xlsx", "dit is geen zip");
-    EXPECT_FALSE(RowAppender::open(folder / "tekst.xlsx", folder, error));
+    EXPECT_FALSE(RowAppender::open(folder / "tekst.xlsx", folder, names, error));
     EXPECT_EQ(error.kind, ErrorKind::not_a_zip) << error;
 
     fixture::Entries no_sheet_part = fixture::workbook_parts({""});
     no_sheet_part.erase(no_sheet_part.begin());
     fixture::write_zip(folder / "leeg.xlsx", no_sheet_part);
-    EXPECT_FALSE(RowAppender::open(folder / "leeg.xlsx", folder, error));
+    EXPECT_FALSE(RowAppender::open(folder / "leeg.xlsx", folder, names, error));
     EXPECT_EQ(error, (xlsx::Error{.kind = ErrorKind::part_missing, .part = "xl/worksheets/sheet1.xml"}));
 }
 
@@ -442,7 +445,7 @@ TEST_F(AppendRows, AFailedSaveLeavesTheTargetAsItWasAndNoTemporaryFiles) {
     // A folder in the way of the target.
     fs::create_directory(folder / "bezet.xlsx");
     {
-        auto appender = RowAppender::open(template_path, folder, error);
+        auto appender = RowAppender::open(template_path, folder, names, error);
         ASSERT_TRUE(appender) << error;
         ASSERT_TRUE(appender->append(row));
         EXPECT_FALSE(appender->save(folder / "bezet.xlsx", error));
@@ -461,7 +464,7 @@ TEST_F(AppendRows, AFailedSaveLeavesTheTargetAsItWasAndNoTemporaryFiles) {
     fixture::write_zip(template_path, entries);
     fixture::write_file(folder / "vorige.xlsx", "het printbestand van vorige keer");
     {
-        auto appender = RowAppender::open(template_path, folder, error);
+        auto appender = RowAppender::open(template_path, folder, names, error);
         ASSERT_TRUE(appender) << error;
         ASSERT_TRUE(appender->append(row));
         fs::resize_file(template_path, 10);
@@ -477,7 +480,7 @@ TEST_F(AppendRows, RowsBeyondTheLastSheetRowAreRefused) {
     const fs::path template_path = raw_template(xml_decl + "<worksheet xmlns=\"" + main_ns +
                                                 "\"><sheetData><row r=\"1048575\"><c><v>1</v></c></row></sheetData></worksheet>");
     xlsx::Error error;
-    auto appender = RowAppender::open(template_path, folder, error);
+    auto appender = RowAppender::open(template_path, folder, names, error);
     ASSERT_TRUE(appender) << error;
     const std::vector<CellValue> row{std::int64_t{1}};
     EXPECT_TRUE(appender->append(row));
