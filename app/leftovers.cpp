@@ -28,7 +28,6 @@ bool scratch_name(std::string_view name) {
     return head && std::ranges::any_of(scratch::kinds, [&](const ScratchKind& kind) { return *head == kind.prefix; });
 }
 
-// ".<declaration's name>.xml.<hex>.tmp"
 bool declaration_name(std::string_view name) {
     // ".<declaration's name>.<hex>.tmp", the declaration's name ending in a writer's suffix,
     // whatever the year: a killed run may have been of another year.

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/paths.h"
 #include "files/files.h"
 #include "input/fiche_row.h"
 #include "input/sheet_copy.h"
 #include "output/safe_file.h"
+#include "output/writer.h"
 #include "tests/support/example_workbook.h"
 #include "tests/support/sheet_rows.h"
 #include "tests/support/temp_folder.h"
@@ -77,18 +79,25 @@ TEST(Leftovers, EveryTemporaryFileARunMakesIsOurs) {
     ASSERT_TRUE(print->append(std::vector<xlsx::CellValue>{std::string("Peeters")}));
     ASSERT_TRUE(print->pack(folder / "lonen_GEN_PRINT.xlsx", error)) << error;
 
-    std::optional<output::SafeFile> declaration = output::SafeFile::create(folder / "lonen.xml");
-    ASSERT_TRUE(declaration);
+    // The declaration of each format, as the run names it.
+    std::vector<output::SafeFile> declarations;
+    for (const output::Writer* writer : output::writers()) {
+        std::optional<output::SafeFile> declaration =
+            output::SafeFile::create(app::declaration_path_of(input, *writer));
+        ASSERT_TRUE(declaration) << writer->suffix;
+        declarations.push_back(std::move(*declaration));
+    }
 
     struct Made {
         std::string what;
         fs::path name;
     };
-    const std::vector<Made> named = {
+    std::vector<Made> named = {
         {std::string(app::scratch::fiche_copy.holds), fiche.copy->file().file_name()},
         {std::string(app::scratch::print_rows.holds), print->spool_name()},
-        {"the declaration, being written", declaration->temp_path().filename()},
     };
+    for (const output::SafeFile& declaration : declarations)
+        named.push_back({"the declaration, being written", declaration.temp_path().filename()});
     // The folder's new names: the package only shows there.
     std::vector<Made> made = named;
     std::vector<fs::path> unnamed;
