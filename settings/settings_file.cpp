@@ -99,16 +99,15 @@ std::string to_dutch(const SettingsError& error) {
     return sentence + what_is_wrong(error);
 }
 
-bool parse_settings(std::string_view ini_text, Settings& settings, SettingsError& error) {
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (ini_text.substr(0, bom.size()) == bom) ini_text.remove_prefix(bom.size());
+namespace {
 
-    std::set<std::string> sections;
+// What the lines say: the sections, and each known key's value. False at the first line
+// that is not a comment, a section or a key of one, with `error` saying why.
+bool read_lines(std::string_view ini_text, std::set<std::string>& sections,
+                std::array<Found, std::size(known_keys)>& found, SettingsError& error) {
     std::set<std::string> keys;  // of the current section, in lower case
     std::string section;
     bool in_section = false;
-    std::array<Found, std::size(known_keys)> found;
-
     for (std::size_t number = 1; !ini_text.empty(); ++number) {
         const auto end = ini_text.find('\n');
         const std::string_view line = trim(ini_text.substr(0, end));
@@ -153,8 +152,12 @@ bool parse_settings(std::string_view ini_text, Settings& settings, SettingsError
             if (section == known_keys[i].section && key_name == known_keys[i].key)
                 found[i] = {std::string(trim(line.substr(separator + 1))), number};
     }
+    return true;
+}
 
-    // The file as a whole first: a missing key before a value that is not allowed.
+// The file as a whole: a missing key before a value that is not allowed.
+bool check_found(const std::set<std::string>& sections, const std::array<Found, std::size(known_keys)>& found,
+                 SettingsError& error) {
     for (std::size_t i = 0; i < std::size(known_keys); ++i) {
         const KnownKey& known = known_keys[i];
         if (found[i].value) continue;
@@ -173,6 +176,18 @@ bool parse_settings(std::string_view ini_text, Settings& settings, SettingsError
             return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool parse_settings(std::string_view ini_text, Settings& settings, SettingsError& error) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (ini_text.substr(0, bom.size()) == bom) ini_text.remove_prefix(bom.size());
+
+    std::set<std::string> sections;
+    std::array<Found, std::size(known_keys)> found;
+    if (!read_lines(ini_text, sections, found, error) || !check_found(sections, found, error)) return false;
     Settings read;
     for (std::size_t i = 0; i < std::size(known_keys); ++i)
         if (found[i].value) known_keys[i].store(read, *found[i].value);
