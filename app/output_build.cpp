@@ -44,7 +44,7 @@ BuiltOutputs OutputBuild::finish(const output::ControlTotals& totals) {
 // yet); the sequence number is the row's place.
 void OutputBuild::build(const std::stop_token& stop) {
     if (stop.stop_requested()) return;
-    if (std::optional<output::SafeFile> file = output::SafeFile::create(path_))
+    if (std::optional<output::SafeFile> file = output::SafeFile::create(path_, writer_.mode))
         built_.declaration.emplace(std::move(*file));
     if (!built_.declaration) {
         built_.stop = BuiltOutputs::Stop::not_created;

@@ -44,6 +44,7 @@ else()
 endif()
 find_package(EXPAT REQUIRED)
 find_package(ZLIB REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)  # the JSON lines of income 2026 and later
 
 # ISA-L deflates the print sheet several times faster than zlib (the input's parts are
 # inflated by libzip, on zlib). Where it is not found zlib does the same work: -DFICHE_ISAL=OFF chooses that too. The Windows build

@@ -11,6 +11,7 @@ namespace fields {
 
 enum class OutputFormat {
     belcotax_xml,  // the declaration in the administration's XML, amounts in cents
+    json_lines,    // the sending in the administration's JSON Lines, amounts in euros
 };
 
 // A character a format cannot carry, and where it stands in the text: `length` bytes from

@@ -5,10 +5,9 @@
 
 namespace output {
 
-std::optional<SafeFile> SafeFile::create(const std::filesystem::path& target) {
-    // Text mode, so that Windows turns each line feed into CR LF.
-    files::NewFile temp = files::create_new(target.parent_path(), "." + files::text(target.filename()) + ".",
-                                            ".tmp", files::Mode::text);
+std::optional<SafeFile> SafeFile::create(const std::filesystem::path& target, files::Mode mode) {
+    files::NewFile temp =
+        files::create_new(target.parent_path(), "." + files::text(target.filename()) + ".", ".tmp", mode);
     if (!temp.file) return std::nullopt;
     return SafeFile(target, std::move(temp));
 }

@@ -15,16 +15,18 @@ namespace output {
 class SafeFile {
 public:
     // A fresh temporary file in the folder of `target`, or nullopt when none can be made
-    // there (a missing or read-only folder).
-    [[nodiscard]] static std::optional<SafeFile> create(const std::filesystem::path& target);
+    // there (a missing or read-only folder). In text mode a line feed becomes the
+    // platform's line end (CR LF on Windows); in binary mode the bytes stay as written.
+    [[nodiscard]] static std::optional<SafeFile> create(const std::filesystem::path& target,
+                                                        files::Mode mode = files::Mode::text);
 
     SafeFile(SafeFile&& other) noexcept;
     SafeFile& operator=(SafeFile&&) = delete;
     // Removes the temporary file unless commit() succeeded.
     ~SafeFile();
 
-    // Appends text; line feeds become the platform's line ends (CR LF on Windows). A write
-    // that fails (a full disk) is remembered, and commit() then fails.
+    // Appends text, in the file's mode. A write that fails (a full disk) is remembered, and
+    // commit() then fails.
     void write(std::string_view text);
 
     // Pushes what was written so far to the temporary file (so it can be read back).

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "fields/catalogue.h"
+#include "files/files.h"
 #include "fields/declaration_text.h"
 #include "fields/output_format.h"
 #include "input/fiche_row.h"
@@ -25,6 +26,9 @@ struct Writer {
     fields::OutputFormat format;
     // The declaration is the input's path with this in place of its extension.
     std::string_view suffix;
+    // How its file is written: text, the platform's line ends; binary, the line ends the
+    // writer writes itself, the same bytes on every platform.
+    files::Mode mode;
 
     // The text up to the first record.
     void (*begin)(std::string& out, const input::GeneralData& general);
