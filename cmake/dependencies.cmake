@@ -1,8 +1,8 @@
-# Finds libzip, re2, libxlsxwriter and expat. On Debian pkg-config knows the first three.
-# For the Windows cross-build with its static libraries, their CMake packages, or else a
-# plain search for header and library, stand in under the same target names, so every
-# folder links PkgConfig::LIBZIP, PkgConfig::RE2 and PkgConfig::XLSXWRITER whichever way
-# they were found. pkg-config is not used there even when the host has it: its imported
+# Finds libzip, re2, libxlsxwriter, expat and nlohmann_json. On Debian pkg-config knows the
+# first three. For the Windows cross-build with its static libraries, their CMake packages,
+# or else a plain search for header and library, stand in under the same target names, so
+# every folder links PkgConfig::LIBZIP, PkgConfig::RE2 and PkgConfig::XLSXWRITER whichever
+# way they were found. pkg-config is not used there even when the host has it: its imported
 # targets drop the static libraries' own needs (Libs.private: zlib, bcrypt, advapi32).
 
 function(fiche_find_without_pkg_config prefix package config_target library header)
@@ -44,7 +44,9 @@ else()
 endif()
 find_package(EXPAT REQUIRED)
 find_package(ZLIB REQUIRED)
-find_package(nlohmann_json 3 REQUIRED)  # the JSON lines of income 2026 and later
+# JSON for Modern C++, header-only: Debian's package and the Windows prefix both install its
+# CMake package.
+find_package(nlohmann_json 3 REQUIRED)
 
 # ISA-L deflates the print sheet several times faster than zlib (the input's parts are
 # inflated by libzip, on zlib). Where it is not found zlib does the same work: -DFICHE_ISAL=OFF chooses that too. The Windows build

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdio>
 #include <span>
+#include <stdexcept>
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "fields/sending.h"
 #include "input/conversions.h"
 #include "output/characters.h"
+#include "output/euro_amount.h"
 
 namespace output {
 
@@ -31,10 +33,14 @@ std::string iso_date(const DateTime& date) {
     return text;
 }
 
-// Euros as the JSON number of the cents. The double nearest to cents / 100 is written by the
-// library's shortest form, which gives back the decimal the cents make (1870.93, never
-// 1870.9299999999998; whole euros as 100.0, as the administration's example writes them).
-json euros(std::int64_t cents) { return static_cast<double>(cents) / 100.0; }
+// Euros as the JSON number of the cents, exactly their decimal. An amount past what the
+// sending can write exactly is the checks' to refuse before anything is written; should one
+// reach the writer, the run fails rather than write it rounded.
+json euros_of(std::int64_t cents) {
+    std::optional<json> amount = output::euros(cents);
+    if (!amount) throw std::length_error("bedrag te groot voor de JSON-zending: " + std::to_string(cents) + " cent");
+    return *std::move(amount);
+}
 
 // The country's INS code of three digits: 0 and 150 are Belgium.
 std::string country_code(const CellValue& cell) {
@@ -116,7 +122,7 @@ json zone_value(const FicheZone& zone, const CellValue& cell, const FicheAmounts
     switch (zone.kind) {
         case Zone::date: return date_of(cell).value_or(text_of(cell));
         case Zone::zero_or_one: return text_of(cell);
-        case Zone::euros: return euros(amounts.cents[zone.column]);
+        case Zone::euros: return euros_of(amounts.cents[zone.column]);
         case Zone::letters: return letters(cell);
         case Zone::kilometres: return input::roundkm(cell);
     }

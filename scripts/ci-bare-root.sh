@@ -6,9 +6,10 @@
 #   scripts/ci-bare-root.sh [COMMAND...]     (as root; `make ci` runs it)
 #
 # The commit checked out here (not uncommitted changes) is cloned into the root as
-# /work/main, with the administration's schemas from ../shared/belcotax-xsd beside it as
-# /work/shared/belcotax-xsd (they are the administration's documents, so they stay outside
-# the repository; see tests/support/CMakeLists.txt), and each step runs there as root with
+# /work/main, with the administration's schemas from ../shared/belcotax-xsd and
+# ../shared/belcotax-json beside it as /work/shared/belcotax-xsd and belcotax-json (they are
+# the administration's documents, so they stay outside the repository; see
+# tests/support/CMakeLists.txt), and each step runs there as root with
 # CI=true in a clean environment: make test, make test-asan, make test-tsan, make test-windows, make
 # windows-package, make package, make demo, then the .deb installed with apt-get and its
 # command tried (tests/package/installed_test.sh). COMMANDs given replace that list, e.g.
@@ -30,6 +31,8 @@ die() { echo "ci-bare-root: $*" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || die "run as root (debootstrap, chroot and mounts)"
 schemas=$(cd "$here/.." && pwd)/shared/belcotax-xsd
 [ -d "$schemas" ] || die "needs $schemas beside the clone: the administration's schemas (Belcotax-YEAR.xsd), kept outside the repository, without which the schema tests fail under CI"
+json_schemas=$(cd "$here/.." && pwd)/shared/belcotax-json
+[ -d "$json_schemas" ] || die "needs $json_schemas beside the clone: the administration's JSON Schemas and example sending, kept outside the repository, without which the JSON Schema tests fail under CI"
 commit=$(git -C "$here" rev-parse HEAD)
 [ -z "$(git -C "$here" status --porcelain)" ] || say "uncommitted changes are left out: testing $commit"
 
@@ -182,6 +185,7 @@ git clone -q --no-hardlinks "$here" "$root/work/main"
 git -C "$root/work/main" checkout -q --detach "$commit"
 mkdir -p "$root/work/shared"
 cp -a "$schemas" "$root/work/shared/belcotax-xsd"
+cp -a "$json_schemas" "$root/work/shared/belcotax-json"
 took "$step_start" "root unpacked, $commit cloned"
 
 # The steps, inside the root. Each step's time goes to /work/timings in the root.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Everything the Windows cross-build needs, on Debian: the MinGW-w64 compiler, Wine to run
-# the generators and the tests, MinGW's zlib, and static Windows builds of expat, libzip,
-# RE2, libxlsxwriter and GoogleTest made from Debian's own source packages into
-# PREFIX (default build-windows/deps). Idempotent: missing packages are installed, and a
-# library already in PREFIX is not built again.
+# the generators and the tests, MinGW's zlib, static Windows builds of expat, libzip, RE2,
+# libxlsxwriter and GoogleTest, and nlohmann's JSON (headers and CMake package), made from
+# Debian's own source packages into PREFIX (default build-windows/deps). Idempotent: missing
+# packages are installed, and a library already in PREFIX is not built again.
 #
 #   scripts/install-windows-deps.sh [PREFIX]
 set -euo pipefail
@@ -29,7 +29,7 @@ apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$
 
 bash "$root/scripts/install-packages.sh" install-windows-deps "${packages[@]}"
 
-libraries=(expat libzip re2 libxlsxwriter googletest)
+libraries=(expat libzip re2 libxlsxwriter nlohmann-json3 googletest)
 all_built=1
 for lib in "${libraries[@]}"; do
   [ -f "$prefix/.built-$lib" ] || all_built=0
@@ -44,7 +44,7 @@ toolchain="$root/cmake/toolchain-mingw64.cmake"
 # download. apt-get source unpacks them with Debian's patches (the security fixes) applied.
 fetch_sources() {
   local wanted=()
-  for pkg in expat libzip re2 libxlsxwriter; do
+  for pkg in expat libzip re2 libxlsxwriter nlohmann-json3; do
     compgen -G "$src/$pkg-*/debian" >/dev/null || wanted+=("$pkg")
   done
   [ ${#wanted[@]} -eq 0 ] && return 0
@@ -126,5 +126,9 @@ build_static re2 "$re2" -DRE2_BUILD_TESTING=OFF
 
 build_static libxlsxwriter "$(source_dir libxlsxwriter)" -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF \
   -DUSE_SYSTEM_MINIZIP=OFF -DZLIB_USE_STATIC_LIBS=ON
+
+# nlohmann's JSON is header-only: its headers and CMake package (nlohmann_jsonConfig.cmake)
+# installed into the prefix, where find_package(nlohmann_json) finds them.
+build_static nlohmann-json3 "$(source_dir nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON
 
 build_static googletest /usr/src/googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON

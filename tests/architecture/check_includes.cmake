@@ -55,7 +55,7 @@ set(xlsx_face_checked_folders files settings input fields validation output temp
 # The writers of the declaration's formats: the rest of the tree reaches each through
 # output/writer.h, the face every format shows; a writer's own headers are included only
 # inside output/ and by the tests.
-set(writer_headers xml_declaration.h json_sending.h characters.h)
+set(writer_headers xml_declaration.h json_sending.h characters.h euro_amount.h)
 set(writer_checked_folders files xlsx settings input fields validation templates app ui examples fuzz bench)
 
 # Qt belongs to ui/ (and its tests and the developer scripts that draw the window's images).

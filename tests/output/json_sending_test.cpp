@@ -12,6 +12,9 @@
 
 #include "examples/worked_example.h"
 #include "output/writer.h"
+#include "tests/support/schema.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/zip_fixture.h"
 
 namespace {
 
@@ -54,6 +57,37 @@ TEST(JsonSending, WorkedExampleGivesTheseLines) {
               R"({"$s":"urn:f:d:2026:10:2","2060":32500.55,"2076":120.0,"2086":150.0,"2099":["A"],"2131":7250.1,"2207":231.25,"2226":13,"b":"p:ssin:85010112345","c":"c:0412345678:1","d":"o:0412345678","k":"f:2026:0412345678:1:ssin:85010112345"})" "\r\n"
               R"({"$s":"urn:r:d:p:1","a":{"c":"Rijsel","l":"111","p":"59000","s":"Rue de la Gare 8"},"bd":"1990-07-15","bp":"Brugge","fn":["Marc"],"i":{"tin":"TIN4477120"},"k":"p:tin:TIN4477120","ln":["Proefmans"]})" "\r\n"
               R"({"$s":"urn:f:d:2026:10:2","2041":"0","2055":"2023-03-01","2056":"2023-11-30","2060":21000.0,"2078":60.4,"2088":89.99,"2131":4321.5,"2200":10.0,"2201":25.5,"2208":75.5,"b":"p:tin:TIN4477120","c":"c:0412345678:1","d":"o:0412345678","k":"f:2026:0412345678:1:tin:TIN4477120"})" "\r\n");
+}
+
+// The administration's schemas take every line: the worked example's, and an employee known
+// by name and birth date alone with every other kind of zone.
+TEST(JsonSending, TheAdministrationsSchemasTakeEveryLine) {
+    const int like = fields::income_years.back().year;
+    std::vector<FicheRow> rows = examples::worked_rows(like);
+    FicheRow by_name;
+    by_name.rijnr = 6;
+    by_name.values[pos_f2013_naam] = std::string("Van den Broeck-Lam\xC3\xA9");
+    by_name.values[pos_f2114_voornamen] = std::string("Anne-Sophie");
+    by_name.values[pos_f2015_adres] = std::string("Grote Markt 1 bus 3");
+    by_name.values[pos_f2016_postcodebelgisch] = std::int64_t{9000};
+    by_name.values[pos_f2017_gemeente] = std::string("Gent");
+    by_name.values[pos_f2018_landwoonplaats] = std::int64_t{0};
+    by_name.values[pos_f2012_geboortedatum] = DateTime{2001, 2, 28, 0, 0, 0, 0, false};
+    by_name.values[pos_f2105_birthplace] = std::string("Gent");
+    by_name.values[pos_f10_2041_overheidspersoneel] = std::int64_t{1};
+    by_name.values[pos_f10_2058_km] = 7.2;
+    by_name.values[pos_f10_2071_totalevergoeding] = 0.07;
+    by_name.values[pos_f10_2099_aard] = std::string("BFHB");
+    by_name.values[pos_f10_2076_voordelenaardbedrag] = 19.99;
+    by_name.values[pos_f10_2060_gewonebezoldiginge] = 99999999999.99;
+    rows.push_back(by_name);
+
+    const fixture::TempFolder folder;
+    const std::filesystem::path jsonl = folder.path() / "lonen.jsonl";
+    fixture::write_file(jsonl, sending_of(examples::worked_general(like), rows));
+    const std::optional<std::vector<std::string>> refusals = fixture::json_lines_refusals(jsonl);
+    if (!refusals) GTEST_SKIP() << "no JSON Schema check here";
+    EXPECT_EQ(*refusals, std::vector<std::string>{}) << fixture::read_file(jsonl);
 }
 
 // The same employee keeps the same keys wherever the row stands; another employee, employer
