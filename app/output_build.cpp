@@ -14,22 +14,12 @@ OutputBuild::OutputBuild(const xlsx::Workbook& workbook, const input::SheetCopy*
                          const input::GeneralData& general, std::filesystem::path path, PrintSink print,
                          const SpeedPaths& threads)
     : workbook_(workbook), copy_(copy), year_(year), general_(general), writer_(output::writer_of(year)),
-      path_(std::move(path)), print_(std::move(print)), print_task_wanted_(copy != nullptr && threads.print),
-      print_task_(print_task_wanted_ ? std::optional<Task>(std::in_place, stop_,
-                                                            [this](std::stop_token stop) { this->print(stop); }, true)
-                                     : std::nullopt),
+      path_(std::move(path)), print_(std::move(print)),
       build_task_(stop_, [this](std::stop_token stop) { build(stop); }, threads.outputs && copy != nullptr) {}
 
 BuiltOutputs OutputBuild::finish(const output::ControlTotals& totals) {
     build_task_.join();
-    // A build that could not finish makes the print lines of no use.
-    if (built_.stop != BuiltOutputs::Stop::none) stop_.request_stop();
-    if (print_task_) print_task_->join();
     if (built_.stop == BuiltOutputs::Stop::none && stop_.stop_requested()) built_.stop = BuiltOutputs::Stop::stopped;
-    if (built_.stop == BuiltOutputs::Stop::none && print_error_) {
-        built_.stop = BuiltOutputs::Stop::unreadable;
-        built_.error = print_error_;
-    }
     if (built_.stop != BuiltOutputs::Stop::none) {
         built_.declaration.reset();  // its temporary file goes
         return std::move(built_);
@@ -39,9 +29,8 @@ BuiltOutputs OutputBuild::finish(const output::ControlTotals& totals) {
     return std::move(built_);
 }
 
-// Every row of the sheet becomes a fiche record, and a print line unless the print lines
-// are a task of their own, whether or not the checks pass it (they may not have seen it
-// yet); the sequence number is the row's place.
+// Every row of the sheet becomes a fiche record and a print line, whether or not the
+// checks pass it (they may not have seen it yet); the sequence number is the row's place.
 void OutputBuild::build(const std::stop_token& stop) {
     if (stop.stop_requested()) return;
     if (std::optional<output::SafeFile> file = output::SafeFile::create(path_, writer_.mode))
@@ -65,7 +54,7 @@ void OutputBuild::build(const std::stop_token& stop) {
         // Amounts that do not fit are refused by the checks, so the record is never kept.
         (void)output::compute_fiche_amounts(year_, row, amounts);
         writer_.record(text_, year_, general_, row, volgnr, amounts);
-        if (!print_task_wanted_) hand_on_line(lijn, year_, general_, row, volgnr, amounts, print_);
+        hand_on_line(lijn, year_, general_, row, volgnr, amounts, print_);
         if (text_.size() >= flush_size) {
             built_.declaration->write(text_);
             text_.clear();
@@ -78,14 +67,5 @@ void OutputBuild::build(const std::stop_token& stop) {
     }
 }
 
-void OutputBuild::print(const std::stop_token& stop) {
-    print_error_ = append_print_lines(workbook_, *copy_, year_, general_, print_, stop);
-}
-
-void flush_to_disk_while(output::SafeFile& declaration, const std::function<void()>& meanwhile, bool own_thread) {
-    Task flushing({}, [&declaration](std::stop_token) { declaration.flush_to_disk(); }, own_thread);
-    meanwhile();
-    flushing.join();
-}
 
 }  // namespace app

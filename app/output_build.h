@@ -1,6 +1,6 @@
 // The declaration, written into its temporary file through the year's writer, and the print
-// lines, appended to the print sheet. With a thread for it, it is built beside the checks
-// without waiting for them, and stopped at their first error: a row the checks have not
+// lines, appended to the print sheet, on one task. With a thread for it, it is built beside
+// the checks without waiting for them, and stopped at their first error: a row the checks have not
 // passed yet may be built, but nothing built outlives a workbook with errors, since the run
 // finishes the build only when every row passed and its temporary files go with it
 // otherwise. The bytes it writes are the same either way. Without a thread, or without a
@@ -9,7 +9,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -44,30 +43,27 @@ struct BuiltOutputs {
 class OutputBuild {
 public:
     // Starts the build, into the declaration at `path` in the year's format, as a task on
-    // a thread of its own with `threads.outputs` when there is a copy; with a copy and
-    // `threads.print` the print lines are a task of their own too, else the build hands
-    // them on row by row.
+    // a thread of its own with `threads.outputs` when there is a copy. It hands the print
+    // lines to `print` row by row.
     OutputBuild(const xlsx::Workbook& workbook, const input::SheetCopy* copy, const fields::IncomeYear& year,
                 const input::GeneralData& general, std::filesystem::path path, PrintSink print,
                 const SpeedPaths& threads);
-    // Stops and waits for the tasks: the temporary files go with the object.
+    // Stops and waits for the task: the temporary files go with the object.
     ~OutputBuild() = default;
     OutputBuild(const OutputBuild&) = delete;
     OutputBuild& operator=(const OutputBuild&) = delete;
 
-    // The checks found an error: the tasks stop at their next row. From any thread.
+    // The checks found an error: the build stops at its next row. From any thread.
     void stop() { stop_.request_stop(); }
-    // Waits for the tasks (or does their work, without threads), closes the declaration
-    // with the checks' control totals and says how the build ended. Rethrows what a task
-    // threw.
+    // Waits for the task (or does its work, without a thread), closes the declaration with
+    // the checks' control totals and says how the build ended. Rethrows what the task threw.
     BuiltOutputs finish(const output::ControlTotals& totals);
 
 private:
     void build(const std::stop_token& stop);
-    void print(const std::stop_token& stop);
 
-    // Read by the tasks and, at the same time, by the checks; written by none. The print
-    // sheet's appender behind `print_` is the print lines' alone until finish().
+    // Read by the task and, at the same time, by the checks; written by neither. The print
+    // sheet's appender behind `print_` is the build's alone until finish().
     const xlsx::Workbook& workbook_;
     const input::SheetCopy* copy_;
     const fields::IncomeYear& year_;
@@ -75,22 +71,13 @@ private:
     const output::Writer& writer_;
     const std::filesystem::path path_;
     const PrintSink print_;
-    const bool print_task_wanted_;  // the print lines read the copy on their own
 
-    // Written by their task and read by finish() after the join.
+    // Written by the task and read by finish() after the join.
     BuiltOutputs built_;
-    std::string text_;             // the declaration's text not yet written to its file
-    input::ReadError print_error_;  // the print lines' own read of the copy
+    std::string text_;  // the declaration's text not yet written to its file
 
-    std::stop_source stop_;  // both tasks'
-    // Last, and started last: they use everything above.
-    std::optional<Task> print_task_;
-    Task build_task_;
+    std::stop_source stop_;  // the task's
+    Task build_task_;        // last, and started last: it uses everything above
 };
-
-// Flushes the whole declaration through to the disk while `meanwhile` runs: with
-// `own_thread` on a thread of its own, so that the disk's time hides behind the print
-// workbook's packing. A failed flush fails the declaration's commit.
-void flush_to_disk_while(output::SafeFile& declaration, const std::function<void()>& meanwhile, bool own_thread);
 
 }  // namespace app

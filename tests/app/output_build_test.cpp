@@ -1,6 +1,6 @@
-// The build of the outputs and its tasks, driven directly: a failure on the print lines'
-// thread or on the build's thread reaches finish(); a stop before the first line, or after
-// many, ends the lines there. Each leaves the folder as it was and joins.
+// The build of the outputs and its task, driven directly: a failure in the print lines, on
+// the build's thread or on the caller's, reaches finish(); a stop before the first line, or
+// after many, ends the lines there. Each leaves the folder as it was and joins.
 #include "app/output_build.h"
 
 #include <gtest/gtest.h>
@@ -82,10 +82,10 @@ protected:
     }
 
     // Starts a build in `build` that sends its lines to `sink`.
-    void start(std::optional<app::OutputBuild>& build, Sink& sink, bool outputs, bool print) {
+    void start(std::optional<app::OutputBuild>& build, Sink& sink, bool outputs) {
         build.emplace(*workbook, &*fiche->copy, year, general, folder / "lonen.xml",
                       [&sink](std::span<const input::CellValue> line) { sink.line(line); },
-                      app::SpeedPaths{.outputs = outputs, .print = print});
+                      app::SpeedPaths{.outputs = outputs});
         sink.build = &*build;
     }
 
@@ -100,14 +100,12 @@ protected:
 
 struct Threads {
     const char* name;
-    bool outputs, print;
+    bool outputs;
 };
 
 constexpr Threads every_choice[] = {
-    {"both threads", true, true},
-    {"the print lines on the build's thread", true, false},
-    {"the build on the caller's thread", false, true},
-    {"one thread", false, false},
+    {"the build on a thread of its own", true},
+    {"the build on the caller's thread", false},
 };
 
 TEST_F(OutputBuildThreads, AWholeBuildPrintsEveryRow) {
@@ -116,7 +114,7 @@ TEST_F(OutputBuildThreads, AWholeBuildPrintsEveryRow) {
         Sink sink;
         {
             std::optional<app::OutputBuild> build;
-            start(build, sink, t.outputs, t.print);
+            start(build, sink, t.outputs);
             sink.go.set_value();
             app::BuiltOutputs built = build->finish({});
             EXPECT_EQ(built.stop, app::BuiltOutputs::Stop::none);
@@ -137,7 +135,7 @@ TEST_F(OutputBuildThreads, AFailureOnEitherThreadReachesFinish) {
             sink.throw_at = throw_at;
             {
                 std::optional<app::OutputBuild> build;
-                start(build, sink, t.outputs, t.print);
+                start(build, sink, t.outputs);
                 sink.go.set_value();
                 try {
                     (void)build->finish({});
@@ -161,12 +159,10 @@ TEST_F(OutputBuildThreads, AStopEndsTheLinesWhereItComes) {
         std::size_t stop_at;  // the line whose sink stops the build; 0: the test stops it first
         std::size_t lines;    // the lines the sink sees (at most, for a stop before the first)
     } cases[] = {
-        {"before the first row, without a thread", {"", false, false}, 0, 0},
-        {"before the first line, both threads", {"", true, true}, 0, 1},
-        {"before the first line, the lines on the build's thread", {"", true, false}, 0, 1},
-        {"after 100 lines, both threads", {"", true, true}, 100, 100},
-        {"after 100 lines, the lines on the build's thread", {"", true, false}, 100, 100},
-        {"after 1000 lines, the build on the caller's thread", {"", false, true}, 1000, 1000},
+        {"before the first row, without a thread", {"", false}, 0, 0},
+        {"before the first line, on the build's thread", {"", true}, 0, 1},
+        {"after 100 lines, on the build's thread", {"", true}, 100, 100},
+        {"after 1000 lines, on the caller's thread", {"", false}, 1000, 1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +170,7 @@ TEST_F(OutputBuildThreads, AStopEndsTheLinesWhereItComes) {
         sink.stop_at = c.stop_at;
         {
             std::optional<app::OutputBuild> build;
-            start(build, sink, c.threads.outputs, c.threads.print);
+            start(build, sink, c.threads.outputs);
             if (c.stop_at == 0) build->stop();
             sink.go.set_value();
             app::BuiltOutputs built = build->finish({});
