@@ -1,6 +1,6 @@
 // The declaration, written into its temporary file through the year's writer, and the print
-// lines, appended to the print sheet, on one task. With a thread for it, it is built beside
-// the checks without waiting for them, and stopped at their first error: a row the checks have not
+// lines, appended to the print sheet. With a thread for it, it is built beside the checks
+// without waiting for them, and stopped at their first error: a row the checks have not
 // passed yet may be built, but nothing built outlives a workbook with errors, since the run
 // finishes the build only when every row passed and its temporary files go with it
 // otherwise. The bytes it writes are the same either way. Without a thread, or without a
@@ -12,6 +12,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 #include "app/print_lines.h"
 #include "app/speed_paths.h"
@@ -43,8 +44,10 @@ struct BuiltOutputs {
 class OutputBuild {
 public:
     // Starts the build, into the declaration at `path` in the year's format, as a task on
-    // a thread of its own with `threads.outputs` when there is a copy. It hands the print
-    // lines to `print` row by row.
+    // a thread of its own with `threads.outputs` when there is a copy. The print lines go to
+    // `print` a batch of rows at a time, each batch a task of its own (on a thread of its own
+    // with `threads.print`) that is joined before the next is handed on, so that they take
+    // the other core while the build reads on.
     OutputBuild(const xlsx::Workbook& workbook, const input::SheetCopy* copy, const fields::IncomeYear& year,
                 const input::GeneralData& general, std::filesystem::path path, PrintSink print,
                 const SpeedPaths& threads);
@@ -60,7 +63,18 @@ public:
     BuiltOutputs finish(const output::ControlTotals& totals);
 
 private:
+    // One fiche as its print line needs it: the row, its sequence number and its cents.
+    struct PrintItem {
+        input::FicheRow row;
+        std::int64_t volgnr = 0;
+        output::FicheAmounts amounts;
+    };
+    using PrintBatch = std::vector<PrintItem>;
+
     void build(const std::stop_token& stop);
+    // Waits for the batch handed on before, then hands on the first `count` items of
+    // `filled` as a task of their own; `filled` then holds the batch before, to fill again.
+    void hand_on(std::optional<Task>& printing, PrintBatch& filled, PrintBatch& handed, std::size_t count);
 
     // Read by the task and, at the same time, by the checks; written by neither. The print
     // sheet's appender behind `print_` is the build's alone until finish().
@@ -71,10 +85,12 @@ private:
     const output::Writer& writer_;
     const std::filesystem::path path_;
     const PrintSink print_;
+    const bool print_thread_;
 
     // Written by the task and read by finish() after the join.
     BuiltOutputs built_;
     std::string text_;  // the declaration's text not yet written to its file
+    output::Lijn lijn_ = output::init_lijn();  // the print batch's task's alone, one task at a time
 
     std::stop_source stop_;  // the task's
     Task build_task_;        // last, and started last: it uses everything above

@@ -134,7 +134,7 @@ RunOutcome check_and_write(RunState& state, const ui::Seams& seams, const Paths&
     // their temporary files removed). The diagnostic log has one writer and records the
     // steps in their order: with it open, one thread does all.
     SpeedPaths threads = speed;
-    if (settings::debug_enabled() || report.lines > 0) threads.outputs = false;
+    if (settings::debug_enabled() || report.lines > 0) threads.outputs = threads.print = false;
     const auto append_line = [&appender = sources.print](std::span<const input::CellValue> line) {
         (void)appender.append(line);  // a line not kept fails the save, which the run reports there
     };

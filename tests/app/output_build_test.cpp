@@ -1,6 +1,7 @@
-// The build of the outputs and its task, driven directly: a failure in the print lines, on
-// the build's thread or on the caller's, reaches finish(); a stop before the first line, or
-// after many, ends the lines there. Each leaves the folder as it was and joins.
+// The build of the outputs and its tasks, driven directly: a failure on a print batch's
+// thread or on the build's thread reaches finish(); a stop before the first line, in the
+// first batch or in a later one, ends the lines there. Each leaves the folder as it was and
+// joins.
 #include "app/output_build.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +41,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A cell in rows 4 and 3003 of the fiche sheet: the rows between come out empty, so the
-// build makes 3,000 records and lines. The build does not care whether a row would pass
-// its checks.
+// build makes 3,000 records and lines, three batches of print lines. The build does not
+// care whether a row would pass its checks.
 constexpr std::size_t sheet_rows = 3000;
 
 // Where the print lines go in these tests: it counts them, waits at the first until the
@@ -82,10 +83,10 @@ protected:
     }
 
     // Starts a build in `build` that sends its lines to `sink`.
-    void start(std::optional<app::OutputBuild>& build, Sink& sink, bool outputs) {
+    void start(std::optional<app::OutputBuild>& build, Sink& sink, bool outputs, bool print) {
         build.emplace(*workbook, &*fiche->copy, year, general, folder / "lonen.xml",
                       [&sink](std::span<const input::CellValue> line) { sink.line(line); },
-                      app::SpeedPaths{.outputs = outputs});
+                      app::SpeedPaths{.outputs = outputs, .print = print});
         sink.build = &*build;
     }
 
@@ -100,12 +101,14 @@ protected:
 
 struct Threads {
     const char* name;
-    bool outputs;
+    bool outputs, print;
 };
 
 constexpr Threads every_choice[] = {
-    {"the build on a thread of its own", true},
-    {"the build on the caller's thread", false},
+    {"both threads", true, true},
+    {"the print lines on the build's thread", true, false},
+    {"the build on the caller's thread", false, true},
+    {"one thread", false, false},
 };
 
 TEST_F(OutputBuildThreads, AWholeBuildPrintsEveryRow) {
@@ -114,7 +117,7 @@ TEST_F(OutputBuildThreads, AWholeBuildPrintsEveryRow) {
         Sink sink;
         {
             std::optional<app::OutputBuild> build;
-            start(build, sink, t.outputs);
+            start(build, sink, t.outputs, t.print);
             sink.go.set_value();
             app::BuiltOutputs built = build->finish({});
             EXPECT_EQ(built.stop, app::BuiltOutputs::Stop::none);
@@ -126,7 +129,8 @@ TEST_F(OutputBuildThreads, AWholeBuildPrintsEveryRow) {
 }
 
 // A failure on whichever thread the lines or the build are on is thrown again by finish():
-// one early in the lines, and one near their end.
+// one that the build meets when it hands on the next batch, and one in the last batch,
+// which the build joins at its end.
 TEST_F(OutputBuildThreads, AFailureOnEitherThreadReachesFinish) {
     for (const Threads& t : every_choice) {
         for (const std::size_t throw_at : {std::size_t{300}, sheet_rows - 10}) {
@@ -135,7 +139,7 @@ TEST_F(OutputBuildThreads, AFailureOnEitherThreadReachesFinish) {
             sink.throw_at = throw_at;
             {
                 std::optional<app::OutputBuild> build;
-                start(build, sink, t.outputs);
+                start(build, sink, t.outputs, t.print);
                 sink.go.set_value();
                 try {
                     (void)build->finish({});
@@ -150,7 +154,7 @@ TEST_F(OutputBuildThreads, AFailureOnEitherThreadReachesFinish) {
     }
 }
 
-// A stop ends the lines at once: before the first line is done, or after many; finish()
+// A stop ends the lines at once: before the first line is done, or within a batch; finish()
 // then keeps nothing, and the folder is as it was.
 TEST_F(OutputBuildThreads, AStopEndsTheLinesWhereItComes) {
     const struct {
@@ -159,10 +163,12 @@ TEST_F(OutputBuildThreads, AStopEndsTheLinesWhereItComes) {
         std::size_t stop_at;  // the line whose sink stops the build; 0: the test stops it first
         std::size_t lines;    // the lines the sink sees (at most, for a stop before the first)
     } cases[] = {
-        {"before the first row, without a thread", {"", false}, 0, 0},
-        {"before the first line, on the build's thread", {"", true}, 0, 1},
-        {"after 100 lines, on the build's thread", {"", true}, 100, 100},
-        {"after 1000 lines, on the caller's thread", {"", false}, 1000, 1000},
+        {"before the first row, without a thread", {"", false, false}, 0, 0},
+        {"before the first line, both threads", {"", true, true}, 0, 1},
+        {"before the first line, the lines on the build's thread", {"", true, false}, 0, 1},
+        {"within the first batch, both threads", {"", true, true}, 100, 100},
+        {"within the first batch, the lines on the build's thread", {"", true, false}, 100, 100},
+        {"within a later batch, the build on the caller's thread", {"", false, true}, 2000, 2000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,7 +176,7 @@ TEST_F(OutputBuildThreads, AStopEndsTheLinesWhereItComes) {
         sink.stop_at = c.stop_at;
         {
             std::optional<app::OutputBuild> build;
-            start(build, sink, c.threads.outputs);
+            start(build, sink, c.threads.outputs, c.threads.print);
             if (c.stop_at == 0) build->stop();
             sink.go.set_value();
             app::BuiltOutputs built = build->finish({});
