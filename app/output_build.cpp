@@ -9,7 +9,7 @@ namespace {
 constexpr std::size_t flush_size = 1 << 20;
 // The print lines are handed on in batches of this many rows: a thread started for each
 // costs little beside the lines, and two batches bound the memory they hold.
-constexpr std::size_t print_batch_rows = 1024;
+constexpr std::size_t print_batch_rows = 256;
 
 }  // namespace
 
@@ -86,5 +86,11 @@ void OutputBuild::build(const std::stop_token& stop) {
     }
 }
 
+
+void flush_to_disk_while(output::SafeFile& declaration, const std::function<void()>& meanwhile, bool own_thread) {
+    Task flushing({}, [&declaration](std::stop_token) { declaration.flush_to_disk(); }, own_thread);
+    meanwhile();
+    flushing.join();
+}
 
 }  // namespace app

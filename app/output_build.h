@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -95,5 +96,10 @@ private:
     std::stop_source stop_;  // the task's
     Task build_task_;        // last, and started last: it uses everything above
 };
+
+// Flushes the whole declaration through to the disk while `meanwhile` runs: with
+// `own_thread` on a thread of its own, so that the disk's time hides behind the print
+// workbook's packing. A failed flush fails the declaration's commit.
+void flush_to_disk_while(output::SafeFile& declaration, const std::function<void()>& meanwhile, bool own_thread);
 
 }  // namespace app
