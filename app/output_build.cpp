@@ -9,7 +9,7 @@ namespace {
 constexpr std::size_t flush_size = 1 << 20;
 // The print lines are handed on in batches of this many rows: a thread started for each
 // costs little beside the lines, and two batches bound the memory they hold.
-constexpr std::size_t print_batch_rows = 256;
+constexpr std::size_t print_batch_rows = 1024;
 
 }  // namespace
 
