@@ -77,7 +77,7 @@ void OutputBuild::build(const std::stop_token& stop) {
             text_.clear();
         }
     }
-    if (!stop.stop_requested()) hand_on(printing, filling, handed, used);
+    if (!stop.stop_requested() && used > 0) hand_on(printing, filling, handed, used);
     if (printing) printing->join();
     if (stop.stop_requested()) return;
     if (rows->error()) {

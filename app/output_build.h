@@ -77,8 +77,9 @@ private:
     // `filled` as a task of their own; `filled` then holds the batch before, to fill again.
     void hand_on(std::optional<Task>& printing, PrintBatch& filled, PrintBatch& handed, std::size_t count);
 
-    // Read by the task and, at the same time, by the checks; written by neither. The print
-    // sheet's appender behind `print_` is the build's alone until finish().
+    // Read by the tasks and, at the same time, by the checks; written by none. The print
+    // sheet's appender behind `print_` belongs to one print batch's task at a time, each
+    // joined before the next starts, until finish().
     const xlsx::Workbook& workbook_;
     const input::SheetCopy* copy_;
     const fields::IncomeYear& year_;

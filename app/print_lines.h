@@ -1,5 +1,6 @@
 // The print lines of the fiches, one per row in the sheet's order, for the print sheet's
-// appender: the build hands each row's line on as it writes the row's record.
+// appender: the build hands the rows on a batch at a time (app/output_build.h), and each
+// batch's task fills and appends their lines here.
 #pragma once
 
 #include <cstdint>
