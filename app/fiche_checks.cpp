@@ -42,6 +42,11 @@ void FicheChecks::check_row(const input::FicheRow& row, std::size_t sequence) {
     const bool amounts_fit = output::compute_fiche_amounts(year_, row, amounts, false);
     writer_.fiche_texts(year_, row, volgnr, amounts, texts_);
     validation::check_fiche_lengths(report_, row, texts_);
+    if (writer_.record_key != nullptr && report_.lines == lines_before) {
+        output::RecordKey key = writer_.record_key(year_, general_, row);
+        const auto [first, added] = rows_by_key_.try_emplace(std::move(key.text), row.rijnr);
+        if (!added) validation::check_one_fiche_per_key(report_, year_, row, key.column, first->second);
+    }
     totals_fit_ = amounts_fit && output::add_to_totals(totals_, volgnr, amounts) && totals_fit_;
 }
 

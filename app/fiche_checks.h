@@ -7,10 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "fields/catalogue.h"
 #include "fields/declaration_text.h"
 #include "input/fiche_row.h"
+#include "input/general_data.h"
 #include "output/fiche_amounts.h"
 #include "output/writer.h"
 #include "validation/error_report.h"
@@ -23,10 +26,11 @@ namespace app {
 // the report, and a long one gets one line instead (validation::longest_listed_empty_run).
 class FicheChecks {
 public:
-    // Holds the rows to the year's rules and to the limits of `writer`, the year's format.
-    FicheChecks(const fields::IncomeYear& year, validation::Checking checking, const output::Writer& writer,
-                validation::ErrorReport& report)
-        : year_(year), checking_(checking), writer_(writer), report_(report) {}
+    // Holds the rows to the year's rules and to the limits of `writer`, the year's format;
+    // where that format knows fiches by a key, no two rows may have one key.
+    FicheChecks(const fields::IncomeYear& year, const input::GeneralData& general, validation::Checking checking,
+                const output::Writer& writer, validation::ErrorReport& report)
+        : year_(year), general_(general), checking_(checking), writer_(writer), report_(report) {}
 
     // The sheet's next row, in order. A row that is not empty first ends the empty run
     // before it.
@@ -52,11 +56,13 @@ private:
     void end_empty_run();
 
     const fields::IncomeYear& year_;
+    const input::GeneralData& general_;
     validation::Checking checking_;
     const output::Writer& writer_;
     validation::ErrorReport& report_;
     fields::DeclarationTexts texts_;  // scratch: one passed row's record texts at a time
     output::ControlTotals totals_;
+    std::unordered_map<std::string, std::uint32_t> rows_by_key_;  // each passed row's fiche key, and its row
     bool totals_fit_ = true;
     std::size_t count_ = 0;
     std::uint32_t last_row_ = 0;    // the row number of the row seen last

@@ -19,7 +19,8 @@ namespace {
 constexpr std::string_view usage =
     "gebruik: fiche28110-convert [--strikt] INVOERBESTAND.xlsx\n"
     "Controleert het Excel bestand met de fiches 281.10 en maakt, als er geen fouten zijn,\n"
-    "de XML aangifte en het GEN_PRINT bestand aan naast het invoerbestand.\n"
+    "de aangifte (XML, vanaf inkomstenjaar 2026 JSON Lines: .jsonl) en het GEN_PRINT bestand\n"
+    "aan naast het invoerbestand.\n"
     "Het afdruksjabloon 28110_GEN_PRINT.xlsx moet in dezelfde map staan.\n"
     "--strikt: weigert ook wat de administratie bij het opladen weigert en de eigen regels\n"
     "doorlaten (controlecijfers, datum in dienst na datum uit dienst, ...), zoals\n"

@@ -51,10 +51,10 @@ struct Sources {
 // administration's limits on the texts they become, so that no declaration is made that
 // the upload would refuse. Each returns nullopt when every check ran, else the outcome to
 // end with.
-std::optional<RunOutcome> check_general(const input::GeneralData& general, validation::Checking checking,
-                                        const output::Writer& writer, validation::ErrorReport& report,
-                                        const ui::Seams& seams) {
-    validation::check_general_data(report, general, checking, writer.first_uncarried);
+std::optional<RunOutcome> check_general(const fields::IncomeYear& year, const input::GeneralData& general,
+                                        validation::Checking checking, const output::Writer& writer,
+                                        validation::ErrorReport& report, const ui::Seams& seams) {
+    validation::check_general_data(report, year, general, checking, writer.first_uncarried);
     if (report.lines == 0) {
         fields::DeclarationTexts texts;
         writer.general_texts(general, texts);
@@ -142,7 +142,7 @@ RunOutcome check_and_write(RunState& state, const ui::Seams& seams, const Paths&
     };
     OutputBuild build(sources.workbook, sources.copy, sources.year, sources.general, declaration_path, append_line,
                       threads);
-    FicheChecks checks(sources.year, checking, writer, report);
+    FicheChecks checks(sources.year, sources.general, checking, writer, report);
     const std::optional<RunOutcome> checks_stopped = check_fiches(sources, checks, report, build, seams);
     if (validation::found_errors(report)) state.Fout = true;
     if (checks_stopped) return *checks_stopped;
@@ -220,7 +220,7 @@ RunOutcome run_conversion(RunState& state, const ui::Seams& seams, const SpeedPa
     if (!validation::remove_stale_report(report.path, report_error))
         return fail(seams, messages::report_title, validation::to_dutch(report_error));
 
-    if (auto stop = check_general(general, checking, output::writer_of(year), report, seams)) return *stop;
+    if (auto stop = check_general(year, general, checking, output::writer_of(year), report, seams)) return *stop;
     return check_and_write(state, seams, paths, sources, checking, report, speed);
 }
 

@@ -7,6 +7,8 @@
 #include <utility>
 #include <variant>
 
+#include "fields/sending.h"
+
 namespace fields {
 namespace {
 
@@ -20,6 +22,7 @@ constexpr ValueType date = ValueType::date;
 constexpr NumberLimit no_limit = NumberLimit::none;
 constexpr NumberLimit amount = NumberLimit::amount;
 constexpr NumberLimit kilometres = NumberLimit::kilometres;
+using fields::ValueForm;
 
 constexpr std::string_view digits = "^[0-9]*";
 constexpr std::string_view aard_letters = "^[ABCDEFGHIJKZ]*";
@@ -207,6 +210,22 @@ constexpr std::array<FicheField, input::maxcols> from_2024(const FicheField& km,
 constexpr std::array<FicheField, input::maxcols> fiches_2024 = from_2024(km_2024, bicycle_allowance_from_2024);
 constexpr std::array<FicheField, input::maxcols> fiches_2025 = from_2024(km_2025, bicycle_allowance_2025);
 
+// From income 2026 the fiches go in the administration's JSON Lines sending, whose schemas
+// hold some values to more than the XML did: the national number's month, day and check
+// number, the foreign tax number's letters and digits, the street's 100 characters, and
+// amounts of at least 0. Each column is 2025's with those forms.
+constexpr std::array<FicheField, input::maxcols> for_the_sending(std::array<FicheField, input::maxcols> columns) {
+    columns[input::pos_f2011_nationaalnr].rules.form = ValueForm::national_number;
+    columns[input::pos_f10_2109_fiscaalidentificat].rules.form = ValueForm::letters_and_digits;
+    columns[input::pos_f10_2109_fiscaalidentificat].sheet.hint =
+        "Buitenlands fiscaal nummer, {}, alleen letters en cijfers, bv. TIN4477120. Alleen als G niet 150 of 0 is.";
+    columns[input::pos_f2015_adres].rules.maxlength = 100;
+    for (FicheField& column : columns)
+        if (column.rules.limit == NumberLimit::amount) column.rules.form = ValueForm::euros;
+    return columns;
+}
+constexpr std::array<FicheField, input::maxcols> fiches_2026 = for_the_sending(fiches_2025);
+
 // The totals of a fiche. 2062 adds the pay and the benefits in kind (S, V); 2077 the
 // transport allowances; 2059, the control total, adds 2062 and 2077 to these amounts, so
 // that S, V, Q and R count twice.
@@ -258,6 +277,7 @@ constexpr IncomeYear years[] = {
     {2023, fiches_2023, totals_2023, OutputFormat::belcotax_xml},
     {2024, fiches_2024, totals_from_2024, OutputFormat::belcotax_xml},
     {2025, fiches_2025, totals_from_2024, OutputFormat::belcotax_xml},
+    {2026, fiches_2026, totals_from_2024, OutputFormat::json_lines},
 };
 
 // C3's allowed list: the years above, as the numbers its rule compares (2024 and 2024.0
@@ -293,7 +313,7 @@ constexpr const Element* nationaalnummer_elements[] = {&el::v0030_nationaalnumme
 constexpr const Element* division_elements[] = {&el::a1007_division, &el::f2007_division, &el::r8007_division};
 
 // clang-format off
-const GeneralField algemeen_fields[] = {
+constexpr GeneralField algemeen_fields[] = {
     // field identifier, value checked, rules: type nullable min max allowed regex limit; elements; template and guide
     {el::v0002_inkomstenjaar.name, cell(&GeneralData::v0002_inkomstenjaar),
      {number, false, 4, 4, the_income_years, {}, no_limit}, year_elements,
@@ -350,9 +370,64 @@ const GeneralField algemeen_fields[] = {
 };
 // clang-format on
 
+// The general cells of a year in the JSON Lines sending: the same cells, without the values
+// the XML's run supplies. The file type (C4), the sequence number (C5) and the sender's
+// national number (C21) have no place in the sending: any value there is ignored. The
+// street takes 100 characters, the telephone number must have an international form, the
+// e-mail address and the enterprise number are held to the sending's patterns.
+constexpr GeneralField ignored(GeneralField field, const char* label, const char* hint) {
+    field.rules = {any, true, {}, {}, {}, {}, no_limit};
+    field.elements = {};
+    field.sheet = {label, hint, Format::general, 0, "leeg laten: wordt genegeerd"};
+    field.strict = StrictCheck::none;
+    return field;
+}
+constexpr GeneralField for_the_sending(GeneralField field) {
+    if (field.value.cell == &GeneralData::v0010_bestandtype)
+        return ignored(field, "Bestandtype (niet voor 2026)",
+                       "Leeg laten: inkomstenjaar 2026 kent geen bestandtype. Een test is een zending in de "
+                       "testomgeving van Belcotax-on-web.");
+    if (field.value.cell == &GeneralData::v0012_sequentieelnr)
+        return ignored(field, "Volgnummer (niet voor 2026)",
+                       "Leeg laten: inkomstenjaar 2026 kent geen volgnummer. Een fiche die opnieuw verzonden "
+                       "wordt, vervangt de vorige.");
+    if (field.value.cell == &GeneralData::v0030_nationaalnummer)
+        return ignored(field, "Rijksregisternr. (niet 2026)",
+                       "Leeg laten: inkomstenjaar 2026 neemt dit nummer niet op.");
+    if (field.value.cell == &GeneralData::v0015_adres) field.rules.maxlength = 100;
+    if (field.value.cell == &GeneralData::v0018_telefoonnummer) {
+        field.rules = {string, false, 9, 20, {}, {}, no_limit, nullptr, ValueForm::international_phone};
+        field.elements = {};
+        field.sheet.hint = "Met netnummer of landnummer, {}, bv. 03 234 56 78 of +32 3 234 56 78.";
+        field.sheet.guide = "met netnummer of landnummer, {}, bv. `03 234 56 78` of `+32 3 234 56 78`";
+    }
+    if (field.value.cell == &GeneralData::v0023_emailadres) field.rules.regex = sending::email_pattern;
+    if (field.value.cell == &GeneralData::v0024_nationaalnr) field.rules.form = ValueForm::enterprise_number;
+    return field;
+}
+constexpr std::size_t cells_of(std::span<const GeneralField> fields) {
+    std::size_t count = 0;
+    for (const GeneralField& field : fields) count += field.value.cell != nullptr ? 1 : 0;
+    return count;
+}
+constexpr std::array<GeneralField, cells_of(algemeen_fields)> sending_fields = [] {
+    std::array<GeneralField, cells_of(algemeen_fields)> fields{};
+    std::size_t next = 0;
+    for (const GeneralField& field : algemeen_fields)
+        if (field.value.cell != nullptr) fields[next++] = for_the_sending(field);
+    return fields;
+}();
+
 }  // namespace
 
-const std::span<const GeneralField> schema_algemeen{algemeen_fields};
+std::span<const GeneralField> schema_algemeen(const IncomeYear& year) {
+    switch (year.format) {
+        case OutputFormat::belcotax_xml: return algemeen_fields;
+        case OutputFormat::json_lines: return sending_fields;
+    }
+    return algemeen_fields;
+}
+
 const std::span<const IncomeYear> income_years{years};
 
 const IncomeYear& income_year_of(const input::CellValue& c3) {

@@ -102,7 +102,6 @@ struct FicheField {
     StrictCheck strict = StrictCheck::none;
 };
 
-extern const std::span<const GeneralField> schema_algemeen;
 
 // The amount columns (by index) each computed total of a fiche adds up in one year.
 struct FicheTotals {
@@ -128,6 +127,10 @@ struct IncomeYear {
 // The years the tool writes, oldest first. The build's FICHE_INCOME_YEARS names the same
 // years, for the templates the packages ship; a test holds the two together.
 extern const std::span<const IncomeYear> income_years;
+
+// schema_algemeen of `year`: the general fields in the order the checks take them, as its
+// format takes them.
+std::span<const GeneralField> schema_algemeen(const IncomeYear& year);
 
 // The year C3 holds (2024 and 2024.0 alike); the oldest when it holds none of them, whose
 // columns the fiche checks then use while C3's own rule refuses the value.

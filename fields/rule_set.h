@@ -20,6 +20,18 @@ using AllowedValue = std::variant<double, std::string_view>;
 // `kilometres` a rounded-up value that fits one.
 enum class NumberLimit { none, amount, kilometres };
 
+// A form a year's format holds a value to that the kinds of rule above cannot say (the JSON
+// sending's patterns and bounds). It is checked on a value of the field's kind once the
+// rules above pass; an empty value meets none.
+enum class ValueForm {
+    any,
+    national_number,      // its 11 digits: month, day and check number within the sending's ranges
+    enterprise_number,    // begins with 0, 1 or 9
+    letters_and_digits,   // letters and digits only, no spaces or signs
+    international_phone,  // a telephone number the international form (+32...) can hold
+    euros,                // an amount of at least 0 and below the largest the sending writes exactly
+};
+
 // A rule that is absent is left at its default ({} in the tables): no type, not nullable,
 // no bounds, no allowed list, no pattern, no limit.
 struct RuleSet {
@@ -33,6 +45,7 @@ struct RuleSet {
     // A column that has no place in the year's declaration: any value is refused with this
     // message, and an empty cell passes.
     const char* only_empty = nullptr;
+    ValueForm form = ValueForm::any;
 };
 
 }  // namespace fields

@@ -4,6 +4,7 @@
 // line here changes.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "fields/elements.h"
@@ -24,6 +25,14 @@ inline constexpr FicheSchema fiche_schemas[] = {
     // Pre-production: the final id follows when the administration publishes the schema.
     {2026, "urn:f:d:2026:10:2"},
 };
+
+// The forms the schemas hold a value to, where the checks must know them.
+inline constexpr std::string_view national_number_pattern =
+    "^[0-9]{2}(0[0-9]|1[0-2]|2[0-9]|3[0-2]|4[0-9]|5[0-2])([0-2][0-9]|3[01])[0-9]{3}([0-8][0-9]|[9][0-7])$";
+inline constexpr std::string_view email_pattern = R"(^[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\.[a-zA-Z]{2,}$)";
+// An amount is a JSON number in euros; below this many cents its decimal is written exactly
+// (output/euro_amount.h), and the checks refuse any amount from it up.
+inline constexpr std::int64_t cents_limit = 1'000'000'000'000'000;
 
 // The texts of the lines, by their place in the line, with the longest the schemas take.
 // clang-format off

@@ -114,4 +114,25 @@ std::string Geef_coordinate(std::uint32_t row, std::size_t index) {
     return text;
 }
 
+std::optional<std::string> international_phone(std::string_view number) {
+    std::string digits;
+    bool plus = false;
+    for (const char c : number) {
+        if (c >= '0' && c <= '9') {
+            digits.push_back(c);
+        } else if (c == '+' && digits.empty() && !plus) {
+            plus = true;
+        } else if (c != ' ' && c != '.' && c != '/' && c != '-' && c != '(' && c != ')') {
+            return std::nullopt;
+        }
+    }
+    if (!plus) {
+        if (digits.starts_with("00")) digits.erase(0, 2);       // 0032 ...: the international prefix
+        else if (digits.starts_with("0")) digits.replace(0, 1, "32");  // 03 ...: a Belgian number
+        else return std::nullopt;
+    }
+    if (digits.size() < 9 || digits.size() > 15) return std::nullopt;
+    return "+" + digits;
+}
+
 }  // namespace input

@@ -1,10 +1,11 @@
-// The shared conversions: cents, kilometres, date text, national number text, euros from
-// cents and the cell coordinate text. Pure functions apart from getDecimalint's log line.
+// The shared conversions: cents, kilometres, date text, national number text, the
+// international telephone number, euros from cents and the cell coordinate text. Pure functions apart from getDecimalint's log line.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "input/value_text.h"
 
@@ -36,6 +37,11 @@ std::string write_date(const DateTime& date);
 
 // The value text filled on the left with "0" to 11 characters (after a leading sign).
 std::string national_number_text(const CellValue& value);
+
+// A telephone number in the international form ("03 234 56 78" becomes "+3232345678",
+// "0032 3 234 56 78" and "+32 3 234 56 78" too: spaces, dots, slashes, hyphens and brackets
+// go), or nothing when the text is no number that form can hold (9 to 15 digits after +).
+std::optional<std::string> international_phone(std::string_view number);
 
 // Cents to euros, rounded to `decimals` places (halves to even), as a double.
 double divgetal(std::int64_t cents, int decimals);

@@ -7,11 +7,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fields/sending.h"
+
 namespace output {
 
 // Amounts whose cents lie within this bound, either side of zero, are written exactly:
-// below ten thousand billion euros, fifteen significant digits at most.
-inline constexpr std::int64_t euro_cents_exact_limit = 1'000'000'000'000'000;
+// below ten thousand billion euros, fifteen significant digits at most. The checks hold a
+// sending's amounts to the same bound.
+inline constexpr std::int64_t euro_cents_exact_limit = fields::sending::cents_limit;
 
 // The JSON number of `cents` / 100, which dump() writes as that decimal exactly (whole
 // euros as "N.0"); std::nullopt when |cents| reaches euro_cents_exact_limit, where no JSON

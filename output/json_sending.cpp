@@ -78,14 +78,19 @@ void append_line(std::string& out, const json& line) {
 // ---- the employee and the fiche -----------------------------------------------------------
 
 // The employee as the keys know it: the national number, else the foreign tax number, else
-// the name, the first names and the birth date.
-std::string employee_id(const FicheRow& row) {
+// the name, the first names and the birth date; and the column that names it.
+struct Employee {
+    std::string id;
+    std::size_t column;
+};
+Employee employee_of(const FicheRow& row) {
     const CellValue& national = row.values[pos_f2011_nationaalnr];
-    if (input::filled(national)) return "ssin:" + input::national_number_text(national);
+    if (input::filled(national)) return {"ssin:" + input::national_number_text(national), pos_f2011_nationaalnr};
     const CellValue& tin = row.values[pos_f10_2109_fiscaalidentificat];
-    if (input::filled(tin)) return "tin:" + text_of(tin);
-    return "name:" + text_of(row.values[pos_f2013_naam]) + ":" + text_of(row.values[pos_f2114_voornamen]) + ":" +
-           date_of(row.values[pos_f2012_geboortedatum]).value_or("");
+    if (input::filled(tin)) return {"tin:" + text_of(tin), pos_f10_2109_fiscaalidentificat};
+    return {"name:" + text_of(row.values[pos_f2013_naam]) + ":" + text_of(row.values[pos_f2114_voornamen]) + ":" +
+                date_of(row.values[pos_f2012_geboortedatum]).value_or(""),
+            pos_f2013_naam};
 }
 
 // How a column's cell becomes its zone on the fiche.
@@ -208,32 +213,15 @@ std::string contact_key(const GeneralData& general) {
     return "c:" + text_of(general.v0024_nationaalnr) + ":" + text_of(general.a1007_division);
 }
 
-std::string person_key(const FicheRow& row) { return "p:" + employee_id(row); }
+std::string person_key(const FicheRow& row) { return "p:" + employee_of(row).id; }
 
 std::string fiche_key(const fields::IncomeYear& year, const GeneralData& general, const FicheRow& row) {
     return "f:" + std::to_string(year.year) + ":" + text_of(general.v0024_nationaalnr) + ":" +
-           text_of(general.a1007_division) + ":" + employee_id(row);
+           text_of(general.a1007_division) + ":" + employee_of(row).id;
 }
 
-std::optional<std::string> international_phone(std::string_view number) {
-    std::string digits;
-    bool plus = false;
-    for (const char c : number) {
-        if (c >= '0' && c <= '9') {
-            digits.push_back(c);
-        } else if (c == '+' && digits.empty() && !plus) {
-            plus = true;
-        } else if (c != ' ' && c != '.' && c != '/' && c != '-' && c != '(' && c != ')') {
-            return std::nullopt;
-        }
-    }
-    if (!plus) {
-        if (digits.starts_with("00")) digits.erase(0, 2);       // 0032 ...: the international prefix
-        else if (digits.starts_with("0")) digits.replace(0, 1, "32");  // 03 ...: a Belgian number
-        else return std::nullopt;
-    }
-    if (digits.size() < 9 || digits.size() > 15) return std::nullopt;
-    return "+" + digits;
+RecordKey sending_record_key(const fields::IncomeYear& year, const GeneralData& general, const FicheRow& row) {
+    return {fiche_key(year, general, row), employee_of(row).column};
 }
 
 void open_sending(std::string& out, const GeneralData& general) {
@@ -242,7 +230,7 @@ void open_sending(std::string& out, const GeneralData& general) {
                     {"e", text_of(general.v0023_emailadres)},
                     {"l", "nl"}};
     if (input::filled(general.v0021_contactpersoon)) contact["ln"] = json::array({text_of(general.v0021_contactpersoon)});
-    if (const auto phone = international_phone(text_of(general.v0018_telefoonnummer))) contact["p"]["l"] = *phone;
+    if (const auto phone = input::international_phone(text_of(general.v0018_telefoonnummer))) contact["p"]["l"] = *phone;
     append_line(out, contact);
 
     const json organisation = {

@@ -17,6 +17,7 @@
 #include "input/fiche_row.h"
 #include "input/general_data.h"
 #include "output/fiche_amounts.h"
+#include "output/writer.h"
 
 namespace output {
 
@@ -50,10 +51,8 @@ std::string organisation_key(const input::GeneralData& general);
 std::string contact_key(const input::GeneralData& general);
 std::string person_key(const input::FicheRow& row);
 std::string fiche_key(const fields::IncomeYear& year, const input::GeneralData& general, const input::FicheRow& row);
-
-// A telephone number in the international form the contact takes ("03 234 56 78" becomes
-// "+3232345678", "0032 3 234 56 78" and "+32 3 234 56 78" too), or nothing when the text
-// is no number that form can hold.
-std::optional<std::string> international_phone(std::string_view number);
+// The fiche's key with the column that names the employee, for the writer's face.
+RecordKey sending_record_key(const fields::IncomeYear& year, const input::GeneralData& general,
+                             const input::FicheRow& row);
 
 }  // namespace output

@@ -32,6 +32,7 @@ constexpr Writer json_lines_writer = {
     .fiche_texts = sending_fiche_texts,
     .total_texts = sending_total_texts,
     .first_uncarried = json_first_uncarried,
+    .record_key = sending_record_key,
 };
 
 constexpr const Writer* all_writers[] = {&xml_writer, &json_lines_writer};

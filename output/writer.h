@@ -22,6 +22,13 @@
 
 namespace output {
 
+// The key the administration knows a fiche by, and the column of the row that names its
+// employee (the national number, the foreign tax number or the name).
+struct RecordKey {
+    std::string text;
+    std::size_t column;
+};
+
 struct Writer {
     fields::OutputFormat format;
     // The declaration is the input's path with this in place of its extension.
@@ -46,6 +53,11 @@ struct Writer {
     void (*total_texts)(const ControlTotals& totals, fields::DeclarationTexts& texts);
     // The first character of a text the file cannot carry.
     fields::CharacterRule first_uncarried;
+    // The key of a row's fiche, where the format knows fiches by a key and a fiche sent under
+    // a key already sent replaces the first: two rows with one key cannot go in one file.
+    // nullptr where each fiche is one of its own.
+    RecordKey (*record_key)(const fields::IncomeYear& year, const input::GeneralData& general,
+                            const input::FicheRow& row) = nullptr;
 };
 
 // The writer of the format `year` takes.

@@ -97,9 +97,12 @@ EntryRule entry_rule(const fields::RuleSet& rules, std::span<const fields::Eleme
     if (format == Format::date) return {Entry::date_between, fields::first_date_year, fields::last_date_year, ""};
     if (rules.type == fields::ValueType::number) {
         const int length = static_cast<int>(element_length);
-        // An amount goes into its element as cents, a minus sign counting as a character.
-        if (rules.limit == fields::NumberLimit::amount)
-            return {Entry::number_between, -(power_of_ten(length - 1) - 1) / 100, (power_of_ten(length) - 1) / 100, ""};
+        // An amount goes into its element as cents, a minus sign counting as a character;
+        // where the format takes euros of at least 0, from 0.
+        if (rules.limit == fields::NumberLimit::amount) {
+            const double lowest = rules.form == fields::ValueForm::euros ? 0 : -(power_of_ten(length - 1) - 1) / 100;
+            return {Entry::number_between, lowest, (power_of_ten(length) - 1) / 100, ""};
+        }
         // A number's length rule counts its digits here, which the element's length caps.
         const int digits = std::min(rules.maxlength.value_or(length), length);
         const int min_digits = rules.minlength.value_or(1);
@@ -107,8 +110,9 @@ EntryRule entry_rule(const fields::RuleSet& rules, std::span<const fields::Eleme
         const Entry kind = rules.limit == fields::NumberLimit::kilometres ? Entry::number_between : Entry::whole_between;
         return {kind, min, power_of_ten(digits) - 1, ""};
     }
-    const std::size_t longest = std::min<std::size_t>(static_cast<std::size_t>(rules.maxlength.value_or(0)),
-                                                       element_length);
+    // A text that feeds no element is held to its rule alone.
+    const auto maxlength = static_cast<std::size_t>(rules.maxlength.value_or(0));
+    const std::size_t longest = elements.empty() ? maxlength : std::min(maxlength, element_length);
     return {Entry::length_between, static_cast<double>(rules.minlength.value_or(0)), static_cast<double>(longest), ""};
 }
 
@@ -125,7 +129,9 @@ std::string bound_words(const EntryRule& entry, bool digits) {
         }
         case Entry::whole_between: return whole_words(entry.min, entry.max);
         case Entry::number_between:
-            if (entry.min < 0) return "bedrag in euro van " + dutch_number(entry.min, 2) + " tot " + dutch_number(entry.max, 2);
+            // An amount's bound has cents.
+            if (entry.min < 0 || entry.max != std::floor(entry.max))
+                return "bedrag in euro van " + dutch_number(entry.min, 2) + " tot " + dutch_number(entry.max, 2);
             return "getal van " + dutch_number(entry.min, 0) + " tot " + dutch_number(entry.max, 0);
         case Entry::length_between:
             if (entry.min == entry.max) return "tekst van precies " + dutch_number(entry.min, 0) + unit;
@@ -156,7 +162,7 @@ std::string warning_formula(const char* formula, const std::string& own, int row
 std::vector<PreparedCell> general_cells(const fields::IncomeYear& year) {
     std::vector<PreparedCell> cells;
     const fields::AllowedValue this_year[] = {static_cast<double>(year.year)};
-    for (const fields::GeneralField& field : fields::schema_algemeen) {
+    for (const fields::GeneralField& field : fields::schema_algemeen(year)) {
         if (field.value.cell == nullptr) continue;
         int row = 0;
         for (const input::GeneralCell& cell : input::general_cells)

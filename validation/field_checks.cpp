@@ -33,10 +33,10 @@ std::string coordinate_text(Coordinate coordinate) {
     return input::Geef_coordinate(coordinate.row, coordinate.index);
 }
 
-void Validate_Algemeen(ErrorReport& report, std::string_view field_id, const input::CellValue& value,
-                       fields::CharacterRule carries) {
+void Validate_Algemeen(ErrorReport& report, const fields::IncomeYear& year, std::string_view field_id,
+                       const input::CellValue& value, fields::CharacterRule carries) {
     debug_field(field_id, value);
-    const fields::RuleSet* rules = find_algemeen_rules(field_id);
+    const fields::RuleSet* rules = find_algemeen_rules(year, field_id);
     assert(rules != nullptr && "every general field has a line in schema_algemeen");
     if (rules == nullptr) return;
     std::vector<std::string> messages;

@@ -26,8 +26,8 @@ std::string coordinate_text(Coordinate coordinate);
 // Writes the debug lines "Field --> <id>" and "value --> <value text>", then checks, a text
 // against `carries` too (the year's format's rule on characters). On failure appends
 // "Blad Algemeen: " + the error text.
-void Validate_Algemeen(ErrorReport& report, std::string_view field_id, const input::CellValue& value,
-                       fields::CharacterRule carries);
+void Validate_Algemeen(ErrorReport& report, const fields::IncomeYear& year, std::string_view field_id,
+                       const input::CellValue& value, fields::CharacterRule carries);
 
 // As Validate_Algemeen; on failure appends "Blad Fische28110: cel:" + the coordinate text +
 // " value: " + the value text + " " + the error text, each character `carries` refuses

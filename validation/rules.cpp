@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include <re2/re2.h>
 
+#include "fields/sending.h"
 #include "input/conversions.h"
 #include "validation/schemas.h"
 
@@ -24,19 +28,28 @@ struct CompiledPattern {
     std::unique_ptr<RE2> regex;
 };
 
-// Every pattern of the two tables, compiled at first use. RE2 runs in time linear in the
-// text, so even a cell of 32,767 characters is matched at once.
+// The patterns of the value forms that have one.
+constexpr std::string_view enterprise_number_start = "^[019].*";
+constexpr std::string_view letters_and_digits = "^[a-zA-Z0-9]*";
+
+// Every pattern of the two tables and of the forms, compiled at first use. RE2 runs in time
+// linear in the text, so even a cell of 32,767 characters is matched at once.
 std::vector<CompiledPattern> compile_table_patterns() {
     std::vector<CompiledPattern> compiled;
-    auto add = [&compiled](const RuleSet& rules) {
-        if (!rules.regex) return;
+    auto add = [&compiled](std::string_view pattern) {
         for (const CompiledPattern& known : compiled)
-            if (known.text == *rules.regex) return;
-        compiled.push_back({*rules.regex, std::make_unique<RE2>(*rules.regex, RE2::Quiet)});
+            if (known.text == pattern) return;
+        compiled.push_back({pattern, std::make_unique<RE2>(pattern, RE2::Quiet)});
     };
-    for (const fields::GeneralField& field : fields::schema_algemeen) add(field.rules);
-    for (const fields::IncomeYear& year : fields::income_years)
-        for (const fields::FicheField& field : year.schema_28110) add(field.rules);
+    for (const fields::IncomeYear& year : fields::income_years) {
+        for (const fields::GeneralField& field : fields::schema_algemeen(year))
+            if (field.rules.regex) add(*field.rules.regex);
+        for (const fields::FicheField& field : year.schema_28110)
+            if (field.rules.regex) add(*field.rules.regex);
+    }
+    for (const std::string_view pattern :
+         {fields::sending::national_number_pattern, enterprise_number_start, letters_and_digits})
+        add(pattern);
     return compiled;
 }
 
@@ -125,6 +138,40 @@ const char* limit_message(NumberLimit limit, const CellValue& value) {
     return nullptr;
 }
 
+// The form the year's format holds the value to (fields::ValueForm), on a value that met
+// every other rule; nullptr when it has that form.
+const char* form_message(fields::ValueForm form, const CellValue& value) {
+    using fields::ValueForm;
+    switch (form) {
+        case ValueForm::any: break;
+        case ValueForm::national_number:
+            if (!matches_whole(fields::sending::national_number_pattern, input::national_number_text(value)))
+                return "is geen rijksregisternummer dat de zending aanneemt: de maand (cijfers 3 en 4) moet "
+                       "00 tot 12, 20 tot 32 of 40 tot 52 zijn, de dag (cijfers 5 en 6) 00 tot 31 en het "
+                       "controlegetal (de laatste twee cijfers) hoogstens 97";
+            break;
+        case ValueForm::enterprise_number:
+            if (!matches_whole(enterprise_number_start, input::value_text(value))) return "moet met 0, 1 of 9 beginnen";
+            break;
+        case ValueForm::letters_and_digits:
+            if (!matches_whole(letters_and_digits, input::value_text(value)))
+                return "mag alleen letters en cijfers bevatten, zonder spaties, punten of streepjes";
+            break;
+        case ValueForm::international_phone:
+            if (!input::international_phone(input::value_text(value)))
+                return "kan niet in de internationale vorm gezet worden: schrijf het nummer met zijn netnummer "
+                       "(bv. 03 234 56 78) of met het landnummer (bv. +32 3 234 56 78)";
+            break;
+        case ValueForm::euros:
+            if (const std::optional<std::int64_t> cents = input::amount_in_cents(value)) {
+                if (*cents < 0) return "mag niet negatief zijn";
+                if (*cents >= fields::sending::cents_limit) return "bedrag te groot";
+            }
+            break;
+    }
+    return nullptr;
+}
+
 // "U+000B".
 std::string code_point_name(char32_t code) {
     static constexpr char hex[] = "0123456789ABCDEF";
@@ -177,6 +224,7 @@ void check_value(const RuleSet& rules, const CellValue& value, std::vector<std::
         if (!rules.nullable) messages.emplace_back("verplicht veld");
         return;
     }
+    const std::size_t messages_before = messages.size();
     if (rules.only_empty != nullptr) {
         messages.emplace_back(rules.only_empty);
         return;
@@ -205,6 +253,8 @@ void check_value(const RuleSet& rules, const CellValue& value, std::vector<std::
     if (text != nullptr)
         if (const std::optional<fields::Uncarried> found = carries(*text))
             messages.push_back(unwritable_message(found->code));
+    if (messages.size() == messages_before)
+        if (const char* message = form_message(rules.form, value)) messages.emplace_back(message);
 }
 
 }  // namespace validation

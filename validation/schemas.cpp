@@ -2,8 +2,8 @@
 
 namespace validation {
 
-const fields::RuleSet* find_algemeen_rules(std::string_view field_id) {
-    for (const fields::GeneralField& field : fields::schema_algemeen)
+const fields::RuleSet* find_algemeen_rules(const fields::IncomeYear& year, std::string_view field_id) {
+    for (const fields::GeneralField& field : fields::schema_algemeen(year))
         if (field.field_id == field_id) return &field.rules;
     return nullptr;
 }

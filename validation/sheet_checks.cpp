@@ -21,11 +21,11 @@ input::CellValue general_value(const fields::GeneralValue& source, const input::
 
 }  // namespace
 
-void check_general_data(ErrorReport& report, const input::GeneralData& general, Checking checking,
-                        fields::CharacterRule carries) {
-    for (const fields::GeneralField& field : fields::schema_algemeen)
-        Validate_Algemeen(report, field.field_id, general_value(field.value, general), carries);
-    if (checking == Checking::strict) check_general_strict(report, general);
+void check_general_data(ErrorReport& report, const fields::IncomeYear& year, const input::GeneralData& general,
+                        Checking checking, fields::CharacterRule carries) {
+    for (const fields::GeneralField& field : fields::schema_algemeen(year))
+        Validate_Algemeen(report, year, field.field_id, general_value(field.value, general), carries);
+    if (checking == Checking::strict) check_general_strict(report, year, general);
 }
 
 void check_fiche_row(ErrorReport& report, const fields::IncomeYear& year, const input::FicheRow& row,
@@ -57,6 +57,15 @@ void check_empty_run(ErrorReport& report, std::uint32_t first, std::uint32_t las
     settings::debug_line("empty rows --> %s", rows);
     append_error_line(report, "Blad Fische28110: rijen " + rows +
                                   " zijn leeg: verwijder deze rijen (Rijen verwijderen) of vul ze in");
+}
+
+void check_one_fiche_per_key(ErrorReport& report, const fields::IncomeYear& year, const input::FicheRow& row,
+                             std::size_t column, std::uint32_t earlier) {
+    const std::string message = "dezelfde werknemer als rij " + std::to_string(earlier) +
+                                ": de zending neemt één fiche per werknemer en een tweede zou de eerste "
+                                "vervangen; voeg de twee rijen samen tot één";
+    append_fiche_line(report, {row.rijnr, column}, year.schema_28110[column].field_id,
+                      input::value_text(row.values[column]), std::span<const std::string>(&message, 1));
 }
 
 void check_fiche_count(ErrorReport& report, std::size_t rows) {

@@ -157,8 +157,8 @@ bool enterprise_number_passes(std::string_view digits) {
     return number_of(digits.substr(8)) == 97 - number_of(digits.substr(0, 8)) % 97;
 }
 
-void check_general_strict(ErrorReport& report, const input::GeneralData& general) {
-    for (const fields::GeneralField& field : fields::schema_algemeen) {
+void check_general_strict(ErrorReport& report, const fields::IncomeYear& year, const input::GeneralData& general) {
+    for (const fields::GeneralField& field : fields::schema_algemeen(year)) {
         if (field.strict == StrictCheck::none || field.value.cell == nullptr) continue;
         const auto cell = std::find_if(input::general_cells.begin(), input::general_cells.end(),
                                        [&field](const input::GeneralCell& c) { return c.member == field.value.cell; });

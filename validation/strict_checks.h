@@ -23,7 +23,7 @@ bool enterprise_number_passes(std::string_view digits);
 // The general cells' strict checks: the enterprise number (C14) and the national number
 // (C21), judged only when they hold as many digits as they should and nothing else (any
 // other value is for their own rules).
-void check_general_strict(ErrorReport& report, const input::GeneralData& general);
+void check_general_strict(ErrorReport& report, const fields::IncomeYear& year, const input::GeneralData& general);
 
 // One fiche row's strict checks, in column order: the national number (A), the foreign tax
 // number against it (K), the entry date against the leaving date (L, M); then the row as a

@@ -72,9 +72,11 @@ Lines alone(Kind kind, std::uint32_t first, std::uint32_t last) {
 
 class FicheChecksTest : public ReportTest {
 protected:
+    const input::GeneralData general = examples::worked_general();
+
     // Feeds the runs of rows to fresh checks and finishes them; gives the report's lines.
     Lines check(const std::vector<Rows>& runs) {
-        app::FicheChecks checks(year, validation::Checking::normal, output::writer_of(year), report);
+        app::FicheChecks checks(year, general, validation::Checking::normal, output::writer_of(year), report);
         std::uint32_t rijnr = input::first_data_row;
         for (const Rows& run : runs)
             for (std::uint32_t i = 0; i < run.rows; ++i) checks.row(row_of(run.kind, rijnr++));
@@ -144,7 +146,9 @@ TEST_F(FicheChecksTest, AnEmptyRowFailsTheSheetAtOnceInEveryYear) {
             SCOPED_TRACE(std::to_string(empty_rows) + " empty rows in a sheet of income " + std::to_string(each.year));
             std::filesystem::remove(report.path);
             report = {.path = report.path};
-            app::FicheChecks checks(each, validation::Checking::normal, output::writer_of(each), report);
+            const input::GeneralData general_of_year = examples::worked_general(each.year);
+            app::FicheChecks checks(each, general_of_year, validation::Checking::normal, output::writer_of(each),
+                                    report);
             checks.row(examples::worked_rows(each.year)[0]);  // row 4
             EXPECT_FALSE(checks.failed()) << report.lines << " lines for a passing row";
             for (std::uint32_t i = 0; i < empty_rows; ++i) checks.row(row_of(Kind::empty, 5 + i));
@@ -164,7 +168,7 @@ TEST_F(FicheChecksTest, ASheetWithoutRowsGetsOneLine) {
 
 // The worked example's two rows give the closing records' totals of its declaration.
 TEST_F(FicheChecksTest, PassedRowsGiveTheDeclarationsControlTotals) {
-    app::FicheChecks checks(year, validation::Checking::normal, output::writer_of(year), report);
+    app::FicheChecks checks(year, general, validation::Checking::normal, output::writer_of(year), report);
     for (const input::FicheRow& row : examples::worked_rows()) checks.row(row);
     checks.finish();
     EXPECT_EQ(lines(), Lines{});
@@ -178,7 +182,7 @@ TEST_F(FicheChecksTest, PassedRowsGiveTheDeclarationsControlTotals) {
 // Two amounts that each have their cents in an int64 but not their sum: there are no
 // totals to declare (the run then says the amounts are too large).
 TEST_F(FicheChecksTest, TotalsThatNoLongerFitAreNone) {
-    app::FicheChecks checks(year, validation::Checking::normal, output::writer_of(year), report);
+    app::FicheChecks checks(year, general, validation::Checking::normal, output::writer_of(year), report);
     input::FicheRow row = examples::worked_rows()[0];
     row.values[input::pos_f10_2060_gewonebezoldiginge] = 9e16;
     row.values[input::pos_f10_2076_voordelenaardbedrag] = 9e16;

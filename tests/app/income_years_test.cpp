@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/headless.h"
+#include "app/paths.h"
+#include "output/writer.h"
 #include "examples/worked_example.h"
 #include "fields/catalogue.h"
 #include "tests/app/run_folder.h"
@@ -50,16 +52,26 @@ protected:
 
 };
 
-// The worked example of each year: the declaration the year's elements and totals make,
-// accepted by the year's schema, and print lines of 34 slots (35 for a year with Z).
+// The worked example of each year: the declaration the year's elements and totals make (for
+// a year of XML) or its sending, accepted by the year's schemas, and print lines of 34 slots
+// (35 for a year with Z).
 TEST_F(IncomeYearRun, WorkedExampleOfEachYearConvertsToItsYearsDeclaration) {
     for (const fields::IncomeYear& year : fields::income_years) {
         SCOPED_TRACE(year.year);
+        fs::remove(dir / "lonen.xml");
         ASSERT_EQ(convert(fixture::worked_example(year.year)), app::exit_converted) << err.str() << report();
-        const std::string xml = fixture::read_file(dir / "lonen.xml");
-        EXPECT_EQ(xml, fixture::platform_lines(fixture::declaration_of(examples::worked_general(year.year),
-                                                                       examples::worked_rows(year.year))));
-        fixture::expect_schema_valid(dir / "lonen.xml", year.year);
+        const fs::path declaration = app::declaration_path_of(input, output::writer_of(year));
+        const std::string xml = fixture::read_file(declaration);
+        EXPECT_EQ(xml, fixture::declaration_file_of(examples::worked_general(year.year), examples::worked_rows(year.year)));
+        fixture::expect_declaration_valid(declaration, year.year);
+        // The last value of each line: the transport total (slot 34), or in a year with Z the
+        // bicycle's benefit (slot 35) where the row has one, as the second has.
+        const bool with_z = fixture::has_column(year.year, input::pos_f10_2208_benefitprovisionbicycleorspeedpedelec);
+        EXPECT_EQ(print_line_widths(), (std::vector<std::uint32_t>{34, with_z ? 35u : 34u}));
+        if (year.format != fields::OutputFormat::belcotax_xml) {
+            EXPECT_FALSE(fs::exists(dir / "lonen.xml")) << "a sending, and no XML beside it";
+            continue;
+        }
         const auto holds = [&xml](const std::string& text) { return xml.find(text) != std::string::npos; };
         const auto writes = [&year](const char* element) { return fixture::writes_element(year.year, element); };
         EXPECT_TRUE(holds("<v0002_inkomstenjaar>" + std::to_string(year.year) + "</"));
@@ -69,7 +81,6 @@ TEST_F(IncomeYearRun, WorkedExampleOfEachYearConvertsToItsYearsDeclaration) {
         EXPECT_EQ(holds("<f10_2226_kmzone2207>13</f10_2226_kmzone2207>"), writes("f10_2226_kmzone2207"));
         EXPECT_EQ(holds("<f10_2207_travelbicycleorspeedpedelec>23125</"),
                   writes("f10_2207_travelbicycleorspeedpedelec"));
-        const bool with_z = fixture::has_column(year.year, input::pos_f10_2208_benefitprovisionbicycleorspeedpedelec);
         EXPECT_EQ(holds("<f10_2208_benefitprovisionbicycleorspeedpedelec>7550</"), with_z);
         // The first row: the control total stays, the transport total takes the bicycle's
         // allowance (P) in where the year counts it there.
@@ -78,9 +89,6 @@ TEST_F(IncomeYearRun, WorkedExampleOfEachYearConvertsToItsYearsDeclaration) {
             std::ranges::find(year.totals.f10_2077_totaal, input::pos_f10_2071_totalevergoeding) !=
             year.totals.f10_2077_totaal.end();
         EXPECT_TRUE(holds(allowance_in_transport ? "<f10_2077_totaal>38125</" : "<f10_2077_totaal>15000</"));
-        // The last value of each line: the transport total (slot 34), or in a year with Z the
-        // bicycle's benefit (slot 35) where the row has one, as the second has.
-        EXPECT_EQ(print_line_widths(), (std::vector<std::uint32_t>{34, with_z ? 35u : 34u}));
     }
 }
 

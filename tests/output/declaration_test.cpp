@@ -400,6 +400,7 @@ TEST(FicheRecord, AnyRowGivesARecordAndAPrintLine) {
         whole(std::numeric_limits<std::int64_t>::min()),
     };
     for (const fields::IncomeYear& year : fields::income_years) {
+        if (year.format != fields::OutputFormat::belcotax_xml) continue;  // the sending's own test has its rows
         for (const CellValue& value : odd) {
             SCOPED_TRACE(std::to_string(year.year) + ": every column " + input::value_text(value));
             FicheRow row;

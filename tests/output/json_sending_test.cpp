@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "examples/worked_example.h"
+#include "input/conversions.h"
 #include "output/writer.h"
 #include "tests/support/schema.h"
 #include "tests/support/temp_folder.h"
@@ -151,7 +152,7 @@ TEST(JsonSending, TelephoneInTheInternationalForm) {
         {"", std::nullopt},                    {"0032 1234 5678 9012 34", std::nullopt},  // past 15 digits
         {"3+2 3 234 56 78", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(output::international_phone(c.typed), c.international) << c.typed;
+    for (const auto& c : cases) EXPECT_EQ(input::international_phone(c.typed), c.international) << c.typed;
 }
 
 // A line carries any character, escaped: only bytes that are no UTF-8 cannot be written.

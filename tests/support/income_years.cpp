@@ -8,6 +8,8 @@ namespace fixture {
 
 std::vector<int> build_income_years() { return {FICHE_INCOME_YEARS}; }
 
+int build_json_lines_from() { return FICHE_JSON_LINES_FROM; }
+
 bool has_column(int year, std::size_t column) {
     const std::span<const fields::FicheField> columns = fields::income_year(year).schema_28110;
     return column < columns.size() && columns[column].element != nullptr;

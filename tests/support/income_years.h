@@ -11,6 +11,9 @@ namespace fixture {
 // The years of the build's FICHE_INCOME_YEARS (CMakeLists.txt): the input templates it
 // makes, the files both packages ship and the schemas it looks for.
 std::vector<int> build_income_years();
+// The build's FICHE_JSON_LINES_FROM: the first year whose declaration is a JSON Lines
+// sending, for which it looks for no XML Schema.
+int build_json_lines_from();
 
 // True when `year` (one of fields::income_years) reads `column`, a position as
 // input::pos_..., into an element of its declaration: false beyond its last column and for

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "fields/catalogue.h"
+
 #ifndef _WIN32
 #include <sys/wait.h>
 #endif
@@ -78,6 +80,16 @@ void expect_schema_valid(const std::filesystem::path& xml, int year) {
     EXPECT_EQ(run.code, 0) << utf8_text(xml) << " does not match the " << year << " schema with its lengths:\n"
                            << run.output;
 #endif
+}
+
+void expect_declaration_valid(const std::filesystem::path& path, int year) {
+    switch (fields::income_year(year).format) {
+        case fields::OutputFormat::belcotax_xml: expect_schema_valid(path, year); return;
+        case fields::OutputFormat::json_lines:
+            if (const auto refusals = json_lines_refusals(path))
+                EXPECT_EQ(*refusals, std::vector<std::string>{}) << "refused by the JSON Schemas";
+            return;
+    }
 }
 
 std::filesystem::path belcotax_json_folder() { return std::filesystem::path(FICHE_JSON_SCHEMA_DIR); }

@@ -31,4 +31,8 @@ std::filesystem::path belcotax_json_folder();
 // build machine), or when the check itself could not run (a failure).
 std::optional<std::vector<std::string>> json_lines_refusals(const std::filesystem::path& jsonl);
 
+// Adds a test failure unless the declaration at `path` is what the administration takes for
+// `year`: its XML Schema (expect_schema_valid), or every line of its JSON Lines accepted.
+void expect_declaration_valid(const std::filesystem::path& path, int year);
+
 }  // namespace fixture

@@ -4,6 +4,7 @@
 
 #include "output/writer.h"
 #include "tests/support/example_workbook.h"
+#include "tests/support/line_end.h"
 #include "tests/support/zip_fixture.h"
 
 namespace fixture {
@@ -24,6 +25,12 @@ std::string declaration_of(const input::GeneralData& general, const std::vector<
     }
     writer.end(out, general, totals);
     return out;
+}
+
+std::string declaration_file_of(const input::GeneralData& general, const std::vector<input::FicheRow>& rows) {
+    const output::Writer& writer = output::writer_of(fields::income_year_of(general.v0002_inkomstenjaar));
+    const std::string text = declaration_of(general, rows);
+    return writer.mode == files::Mode::text ? platform_lines(text) : text;
 }
 
 }  // namespace fixture

@@ -17,4 +17,8 @@ std::string worked_example_xml();
 // record must fit).
 std::string declaration_of(const input::GeneralData& general, const std::vector<input::FicheRow>& rows);
 
+// The file the run writes for `rows`: declaration_of, with the platform's line ends where
+// the year's writer writes text.
+std::string declaration_file_of(const input::GeneralData& general, const std::vector<input::FicheRow>& rows);
+
 }  // namespace fixture

@@ -68,11 +68,20 @@ templates::Date date_of_serial(int serial) {
 // A text of `length` characters made from the worked example's own text for the cell, so
 // that it keeps the kind of characters the cell's pattern wants (digits stay digits). An
 // e-mail address keeps its "@domain" and grows or shrinks before it; no address is shorter
-// than a@b.c, which a length check cannot say and the address's pattern refuses.
+// than a@b.cd, which a length check cannot say and the address's pattern refuses. A
+// telephone number ("03 234 56 78") keeps its digits: shorter, it loses its spaces, then
+// digits at the end; longer, it gains spaces, which its international form drops.
 std::string text_of_length(const std::string& seed, std::size_t length) {
     if (const std::size_t at = seed.find('@'); at != std::string::npos) {
-        const std::string domain = length >= seed.size() - at + 1 ? seed.substr(at) : "@b.c";
+        const std::string domain = length >= seed.size() - at + 1 ? seed.substr(at) : "@b.cd";
         return std::string(std::max<std::size_t>(length, domain.size() + 1) - domain.size(), 'a') + domain;
+    }
+    if (seed.starts_with("0") && seed.find(' ') != std::string::npos) {
+        if (length >= seed.size()) return seed + std::string(length - seed.size(), ' ');
+        std::string digits;
+        for (const char c : seed)
+            if (c != ' ') digits.push_back(c);
+        return digits.substr(0, length);
     }
     std::string text;
     while (text.size() < length) text += seed.empty() ? "1" : seed;

@@ -53,26 +53,41 @@ std::string years_text(const std::vector<int>& years) {
     return text;
 }
 
-// The general sheet's table holds one line per cell for every year: C3, whose template
-// takes its own year only, says every year the tool takes.
+// The general sheet's table has a line per cell that every year has alike, and for a cell
+// that differs a line per group of years with the same words, the years in front of them.
+// C3, whose template takes its own year only, says every year the tool takes.
 TEST(Guide, GeneralSheetTableFollowsTheCatalogue) {
-    const auto rows = table_rows(fixture::read_file(guide_path), "| Cel | Gegeven | Wat erin hoort |");
+    struct Words {
+        std::string label, guide;
+        std::vector<int> years;
+    };
+    std::map<int, std::vector<Words>> by_row;
     for (const fields::IncomeYear& year : fields::income_years) {
-        std::vector<std::string> expected;
         for (const templates::PreparedCell& cell : templates::general_cells(year)) {
             std::string guide = cell.guide;
-            for (const fields::GeneralField& field : fields::schema_algemeen) {
+            for (const fields::GeneralField& field : fields::schema_algemeen(year)) {
                 if (&field.sheet != cell.sheet) continue;
                 if (field.value.cell != &input::GeneralData::v0002_inkomstenjaar) continue;
                 const templates::EntryRule every_year = templates::entry_rule(field.rules, field.elements, field.sheet.format);
                 guide = field.sheet.guide;
                 guide.replace(guide.find("{}"), 2, templates::bound_words(every_year, false));
             }
-            expected.push_back("| C" + std::to_string(cell.row) + " | " + cell.sheet->label + " | " + guide + " |");
+            std::vector<Words>& groups = by_row[cell.row];
+            auto same = std::find_if(groups.begin(), groups.end(),
+                                     [&](const Words& w) { return w.label == cell.sheet->label && w.guide == guide; });
+            if (same == groups.end()) same = groups.insert(groups.end(), {cell.sheet->label, guide, {}});
+            same->years.push_back(year.year);
         }
-        EXPECT_EQ(joined(rows), joined(expected)) << "the table of the general sheet in " << guide_path
-                                                  << ", income year " << year.year;
     }
+    std::vector<std::string> expected;
+    for (const auto& [row, groups] : by_row) {
+        const bool alike = groups.size() == 1 && groups[0].years.size() == fields::income_years.size();
+        for (const Words& words : groups)
+            expected.push_back("| C" + std::to_string(row) + " | " + words.label + " | " +
+                               (alike ? "" : years_text(words.years) + ": ") + words.guide + " |");
+    }
+    const auto rows = table_rows(fixture::read_file(guide_path), "| Cel | Gegeven | Wat erin hoort |");
+    EXPECT_EQ(joined(rows), joined(expected)) << "the table of the general sheet in " << guide_path;
 }
 
 // The fiche sheet's table has a line per column that every year has alike, and for a column
@@ -107,8 +122,8 @@ TEST(Guide, FicheSheetTableFollowsTheCatalogueOfEveryYear) {
     EXPECT_EQ(joined(rows), joined(expected)) << "the table of the fiche sheet in " << guide_path;
 }
 
-// The guide's table of orange cells names exactly the cells the template colours, and its
-// picture of one lies beside it.
+// The guide's table of orange cells names exactly the cells the templates colour (C21 not in
+// every year), and its picture of one lies beside it.
 TEST(Guide, OrangeCellsTableNamesEveryWarningOfTheTemplate) {
     std::set<std::string> named;
     const std::string guide = fixture::read_file(guide_path);
@@ -118,15 +133,15 @@ TEST(Guide, OrangeCellsTableNamesEveryWarningOfTheTemplate) {
         for (auto it = std::sregex_iterator(first.begin(), first.end(), cell); it != std::sregex_iterator(); ++it)
             named.insert(it->str());
     }
+    std::set<std::string> expected;
     for (const fields::IncomeYear& year : fields::income_years) {
-        std::set<std::string> expected;
         for (const templates::PreparedCell& cell : templates::general_cells(year))
             if (!cell.warning.empty()) expected.insert("C" + std::to_string(cell.row));
         const std::vector<templates::PreparedCell> columns = templates::fiche_columns(year);
         for (std::size_t i = 0; i < columns.size(); ++i)
             if (!columns[i].warning.empty()) expected.insert(std::string(1, static_cast<char>('A' + i)));
-        EXPECT_EQ(named, expected) << "the table of orange cells in " << guide_path << ", income year " << year.year;
     }
+    EXPECT_EQ(named, expected) << "the table of orange cells in " << guide_path;
     const std::string picture = "sjabloon-rijksregisternummer.png";
     EXPECT_NE(guide.find("](" + picture + ")"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(std::string(FICHE_SOURCE_DIR) + "/docs/" + picture));

@@ -27,7 +27,7 @@ def fill_in(office, doc, cells):
 
 
 def convert(converter, folder, name):
-    """Converts folder/name.xlsx; returns the declaration's bytes."""
+    """Converts folder/name.xlsx; returns the bytes of the declaration it wrote."""
     shutil.copy(os.path.join(BUILD, "templates", "28110_GEN_PRINT.xlsx"), folder)
     result = subprocess.run(converter + [os.path.join(folder, name + ".xlsx")], capture_output=True, text=True,
                             timeout=120)
@@ -36,8 +36,13 @@ def convert(converter, folder, name):
         lines = open(report, encoding="utf-8").read().splitlines() if os.path.exists(report) else []
         fail("%s gave status %d: %s\n%d error lines, the first: %s" %
              (os.path.join(folder, name + ".xlsx"), result.returncode, result.stderr.strip(), len(lines), "\n".join(lines[:10])))
-    with open(os.path.join(folder, name + ".xml"), "rb") as xml:
-        return xml.read()
+    # The command names the files it wrote on stdout: the declaration (.xml, or .jsonl for a
+    # year of JSON Lines) and the print workbook.
+    written = [path for path in result.stdout.splitlines() if not path.endswith("_GEN_PRINT.xlsx")]
+    if len(written) != 1:
+        fail("%s named %r on stdout, not one declaration" % (os.path.join(folder, name + ".xlsx"), result.stdout))
+    with open(written[0], "rb") as declaration:
+        return declaration.read()
 
 
 def main():

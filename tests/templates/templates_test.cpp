@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "app/headless.h"
+#include "app/paths.h"
 #include "examples/worked_example.h"
 #include "fields/catalogue.h"
 #include "input/fiche_row.h"
 #include "input/general_data.h"
+#include "output/writer.h"
 #include "templates/input_fields.h"
 #include "templates/input_template.h"
 #include "templates/print_template.h"
@@ -157,10 +159,10 @@ TEST_P(YearTemplate, FilledTemplateConvertsWithTheShippedPrintTemplate) {
     // Every value typed comes back as the year's worked example, built from the example's
     // values as the run builds them (for 2023 that is the fixed text, as
     // Declaration.WorkedExampleGivesTheWholeText holds).
-    const std::string expected =
-        fixture::declaration_of(examples::worked_general(year.year), examples::worked_rows(year.year));
-    EXPECT_EQ(fixture::read_file(dir / "lonen.xml"), fixture::platform_lines(expected));
-    fixture::expect_schema_valid(dir / "lonen.xml", year.year);
+    const fs::path declaration = app::declaration_path_of(input, output::writer_of(year));
+    EXPECT_EQ(fixture::read_file(declaration),
+              fixture::declaration_file_of(examples::worked_general(year.year), examples::worked_rows(year.year)));
+    fixture::expect_declaration_valid(declaration, year.year);
 
     // The print lines follow the header row, one per fiche, as long as the year's line (the
     // bicycle's benefit, Z, in the 35th column from 2024); the explanation sheet stays.
@@ -232,7 +234,8 @@ TEST(InputMessages, FitExcelsEntryCheckLimits) {
                 EXPECT_LE(cell.warning.size(), templates::max_warning_formula_length) << cell.warning;
             }
         }
-        EXPECT_EQ(warned, 6u);  // C14, C21; A, H, L, M
+        // C14, C21 (which the sending does not take); A, H, L, M
+        EXPECT_EQ(warned, year.format == fields::OutputFormat::belcotax_xml ? 6u : 5u);
     }
 }
 

@@ -77,6 +77,7 @@ TEST(ElementLimits, AgreeWithEachYearsSchemaForEveryElementWritten) {
     std::set<std::string> written_in_some_year;
     bool every_year = true;
     for (const fields::IncomeYear& year : fields::income_years) {
+        if (year.format != fields::OutputFormat::belcotax_xml) continue;  // the sending's texts: its own tests
         SCOPED_TRACE(year.year);
         std::ifstream file(fixture::belcotax_schema(year.year), std::ios::binary);
         if (!file) {
@@ -119,7 +120,11 @@ TEST(ElementLimits, AgreeWithEachYearsSchemaForEveryElementWritten) {
 // the catalogue, ships it in both packages and looks for its schema, and for no other year.
 TEST(IncomeYears, BuildListsTheCataloguesYears) {
     std::vector<int> years;
-    for (const fields::IncomeYear& year : fields::income_years) years.push_back(year.year);
+    for (const fields::IncomeYear& year : fields::income_years) {
+        years.push_back(year.year);
+        EXPECT_EQ(year.year >= fixture::build_json_lines_from(), year.format == fields::OutputFormat::json_lines)
+            << "FICHE_JSON_LINES_FROM in CMakeLists.txt and the format of " << year.year;
+    }
     EXPECT_EQ(fixture::build_income_years(), years)
         << "FICHE_INCOME_YEARS in CMakeLists.txt lists the years of income_years in fields/catalogue.cpp";
 }

@@ -27,15 +27,15 @@ const fields::IncomeYear& y2023 = fields::income_year(2023);
 TEST_F(ReportTest, FieldLinesHaveTheirFixedForm) {
     Validate_28110(report, y2023, Coordinate{5, 1}, "f2013_naam", CellValue{}, carries);
     Validate_28110(report, y2023, Coordinate{6, 0}, "f2011_nationaalnr", std::string("85.01.01-123.45"), carries);
-    Validate_Algemeen(report, "v0023_emailadres", std::string("jan@voorbeeld"), carries);
-    Validate_Algemeen(report, "v0002_inkomstenjaar", 2022.0, carries);
+    Validate_Algemeen(report, y2023, "v0023_emailadres", std::string("jan@voorbeeld"), carries);
+    Validate_Algemeen(report, y2023, "v0002_inkomstenjaar", 2022.0, carries);
     EXPECT_EQ(lines(), (std::vector<std::string>{
         "Blad Fische28110: cel:(5,1) value: None {'f2013_naam': ['verplicht veld']}",
         "Blad Fische28110: cel:(6,0) value: 85.01.01-123.45 {'f2011_nationaalnr': "
         "['maximaal 11 tekens', 'voldoet niet aan het patroon ^[0-9]*']}",
         R"(Blad Algemeen: {'v0023_emailadres': ['voldoet niet aan het patroon )"
         R"(^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\\.[a-zA-Z0-9-.]+$']})",
-        "Blad Algemeen: {'v0002_inkomstenjaar': ['waarde niet toegestaan (mogelijk: 2023, 2024, 2025)']}",
+        "Blad Algemeen: {'v0002_inkomstenjaar': ['waarde niet toegestaan (mogelijk: 2023, 2024, 2025, 2026)']}",
     }));
     EXPECT_TRUE(validation::found_errors(report));
 }
@@ -43,7 +43,7 @@ TEST_F(ReportTest, FieldLinesHaveTheirFixedForm) {
 TEST_F(ReportTest, PassingFieldsWriteNothing) {
     Validate_28110(report, y2023, Coordinate{4, 1}, "f2013_naam", std::string("Peeters"), carries);
     Validate_28110(report, y2023, Coordinate{4, 18}, "f10_2060_gewonebezoldiginge", 30000.5, carries);
-    Validate_Algemeen(report, "v0022_taalcode", std::string("1"), carries);
+    Validate_Algemeen(report, y2023, "v0022_taalcode", std::string("1"), carries);
     EXPECT_FALSE(validation::found_errors(report));
     EXPECT_FALSE(std::filesystem::exists(report.path));
 }
@@ -59,7 +59,7 @@ TEST_F(ReportTest, EveryCheckWritesItsDebugLines) {
     const auto log_path = folder / "Fiche28110_log.txt";
     settings::close_debug_log();
     ASSERT_TRUE(settings::open_debug_log(log_path, "DEBUG"));
-    Validate_Algemeen(report, "v0022_taalcode", std::string("1"), carries);
+    Validate_Algemeen(report, y2023, "v0022_taalcode", std::string("1"), carries);
     Validate_28110(report, y2023, Coordinate{5, 1}, "f2013_naam", CellValue{}, carries);
     settings::close_debug_log();
 
@@ -90,7 +90,7 @@ input::GeneralData good_general_data() {
 }
 
 TEST_F(ReportTest, GoodGeneralDataPasses) {
-    validation::check_general_data(report, good_general_data(), validation::Checking::normal, carries);
+    validation::check_general_data(report, y2023, good_general_data(), validation::Checking::normal, carries);
     EXPECT_FALSE(validation::found_errors(report));
     EXPECT_TRUE(lines().empty());
 }
@@ -98,7 +98,7 @@ TEST_F(ReportTest, GoodGeneralDataPasses) {
 TEST_F(ReportTest, EmptyGeneralCellsFailInTableOrderExceptC21) {
     input::GeneralData general;
     general.v0011_aanmaakdatum = "05-03-2024";
-    validation::check_general_data(report, general, validation::Checking::normal, carries);
+    validation::check_general_data(report, y2023, general, validation::Checking::normal, carries);
     std::vector<std::string> expected;
     for (const char* id : {"v0002_inkomstenjaar", "v0010_bestandtype", "v0012_sequentieelnr", "v0014_naam",
                            "v0015_adres", "v0016_postcode", "v0017_gemeente", "v0018_telefoonnummer",
@@ -110,7 +110,7 @@ TEST_F(ReportTest, EmptyGeneralCellsFailInTableOrderExceptC21) {
 TEST_F(ReportTest, GeneralChecksTakeTheRunsDate) {
     input::GeneralData general = good_general_data();
     general.v0011_aanmaakdatum = "5-3-2024";  // a date text of the wrong length would show
-    validation::check_general_data(report, general, validation::Checking::normal, carries);
+    validation::check_general_data(report, y2023, general, validation::Checking::normal, carries);
     EXPECT_EQ(lines(), (std::vector<std::string>{"Blad Algemeen: {'v0011_aanmaakdatum': ['minimaal 10 tekens']}"}));
 }
 

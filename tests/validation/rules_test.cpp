@@ -53,11 +53,12 @@ const std::vector<FieldCase> field_cases = {
     // A number compares by value with the allowed year; a text is no number.
     {"year_integer", Sheet::algemeen, "v0002_inkomstenjaar", std::int64_t{2023}, {}},
     {"year_decimal", Sheet::algemeen, "v0002_inkomstenjaar", 2023.0, {}},
-    {"year_2022", Sheet::algemeen, "v0002_inkomstenjaar", std::int64_t{2022}, {"waarde niet toegestaan (mogelijk: 2023, 2024, 2025)"}},
-    {"year_2023_5", Sheet::algemeen, "v0002_inkomstenjaar", 2023.5, {"waarde niet toegestaan (mogelijk: 2023, 2024, 2025)"}},
+    {"year_2022", Sheet::algemeen, "v0002_inkomstenjaar", std::int64_t{2022}, {"waarde niet toegestaan (mogelijk: 2023, 2024, 2025, 2026)"}},
+    {"year_2023_5", Sheet::algemeen, "v0002_inkomstenjaar", 2023.5, {"waarde niet toegestaan (mogelijk: 2023, 2024, 2025, 2026)"}},
     {"year_2024", Sheet::algemeen, "v0002_inkomstenjaar", std::int64_t{2024}, {}},
     {"year_2025_decimal", Sheet::algemeen, "v0002_inkomstenjaar", 2025.0, {}},
-    {"year_2026", Sheet::algemeen, "v0002_inkomstenjaar", std::int64_t{2026}, {"waarde niet toegestaan (mogelijk: 2023, 2024, 2025)"}},
+    {"year_2026", Sheet::algemeen, "v0002_inkomstenjaar", std::int64_t{2026}, {}},
+    {"year_2027", Sheet::algemeen, "v0002_inkomstenjaar", std::int64_t{2027}, {"waarde niet toegestaan (mogelijk: 2023, 2024, 2025, 2026)"}},
     {"year_as_text", Sheet::algemeen, "v0002_inkomstenjaar", std::string("2023"), {"moet een getal zijn"}},
     {"year_empty", Sheet::algemeen, "v0002_inkomstenjaar", std::monostate{}, {"verplicht veld"}},
     {"year_true", Sheet::algemeen, "v0002_inkomstenjaar", true, {"moet een getal zijn"}},
@@ -176,7 +177,7 @@ class FieldRules : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(FieldRules, GiveTheExpectedMessages) {
     const FieldCase& c = GetParam();
-    const fields::RuleSet* rules = c.sheet == Sheet::algemeen ? validation::find_algemeen_rules(c.field_id)
+    const fields::RuleSet* rules = c.sheet == Sheet::algemeen ? validation::find_algemeen_rules(fields::income_year(2023), c.field_id)
                                                                   : validation::find_28110_rules(fields::income_year(2023), c.field_id);
     ASSERT_NE(rules, nullptr) << c.field_id;
     std::vector<std::string> messages;
@@ -255,7 +256,7 @@ TEST(IncomeYears, C3PicksTheYearItsRuleAccepts) {
     for (const auto& [c3, year] : cases)
         EXPECT_EQ(fields::income_year_of(c3).year, year) << input::value_text(c3);
 
-    const fields::RuleSet* c3_rules = validation::find_algemeen_rules("v0002_inkomstenjaar");
+    const fields::RuleSet* c3_rules = validation::find_algemeen_rules(fields::income_years.front(), "v0002_inkomstenjaar");
     ASSERT_NE(c3_rules, nullptr);
     std::vector<double> accepted;
     for (const fields::AllowedValue& value : c3_rules->allowed) accepted.push_back(std::get<double>(value));
@@ -293,9 +294,10 @@ TEST(RuleTables, AllPatternsCompile) {
         const RE2 regex(*rules.regex, RE2::Quiet);
         EXPECT_TRUE(regex.ok()) << field_id << ": " << *rules.regex;
     };
-    for (const auto& field : fields::schema_algemeen) expect_compiles(field.field_id, field.rules);
-    for (const auto& year : fields::income_years)
+    for (const auto& year : fields::income_years) {
+        for (const auto& field : fields::schema_algemeen(year)) expect_compiles(field.field_id, field.rules);
         for (const auto& field : year.schema_28110) expect_compiles(field.field_id, field.rules);
+    }
 }
 
 TEST(RuleTables, PatternsMatchTheWholeText) {
@@ -315,7 +317,7 @@ TEST(RuleTables, LongestCellIsMatchedInLinearTime) {
     address += "!";
     std::string digits(32767, '0');
     digits.back() = 'x';
-    const auto* email_rules = validation::find_algemeen_rules("v0023_emailadres");
+    const auto* email_rules = validation::find_algemeen_rules(fields::income_year(2023), "v0023_emailadres");
     const auto* national_rules = validation::find_28110_rules(fields::income_year(2023), "f2011_nationaalnr");
     for (int i = 0; i < 200; ++i) {
         std::vector<std::string> messages;

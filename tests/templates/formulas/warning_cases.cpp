@@ -64,11 +64,15 @@ int main() {
                              "(fiche columns A, H, L, M; general cells C14, C21)\n");
         return 1;
     }
+    // Another year may leave a cell out (the sending has no C21), never warn otherwise.
     for (const fields::IncomeYear& year : fields::income_years) {
-        if (warnings_of(year) == warnings) continue;
-        std::fprintf(stderr, "warning_cases: the template of %d warns otherwise than that of %d, whose warnings "
-                             "the test evaluates\n", year.year, fields::income_years.front().year);
-        return 1;
+        for (const auto& [cell, formula] : warnings_of(year)) {
+            const auto same = warnings.find(cell);
+            if (same != warnings.end() && same->second == formula) continue;
+            std::fprintf(stderr, "warning_cases: the template of %d warns on %s otherwise than that of %d, whose "
+                                 "warnings the test evaluates\n", year.year, cell.c_str(), fields::income_years.front().year);
+            return 1;
+        }
     }
 
     for (const fixture::FicheWarningCase& c : fixture::fiche_warning_cases) {
