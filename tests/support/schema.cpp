@@ -86,8 +86,9 @@ void expect_declaration_valid(const std::filesystem::path& path, int year) {
     switch (fields::income_year(year).format) {
         case fields::OutputFormat::belcotax_xml: expect_schema_valid(path, year); return;
         case fields::OutputFormat::json_lines:
-            if (const auto refusals = json_lines_refusals(path))
+            if (const auto refusals = json_lines_refusals(path)) {
                 EXPECT_EQ(*refusals, std::vector<std::string>{}) << "refused by the JSON Schemas";
+            }
             return;
     }
 }
