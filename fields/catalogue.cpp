@@ -22,7 +22,6 @@ constexpr ValueType date = ValueType::date;
 constexpr NumberLimit no_limit = NumberLimit::none;
 constexpr NumberLimit amount = NumberLimit::amount;
 constexpr NumberLimit kilometres = NumberLimit::kilometres;
-using fields::ValueForm;
 
 constexpr std::string_view digits = "^[0-9]*";
 constexpr std::string_view aard_letters = "^[ABCDEFGHIJKZ]*";
@@ -212,14 +211,16 @@ constexpr std::array<FicheField, input::maxcols> fiches_2025 = from_2024(km_2025
 
 // From income 2026 the fiches go in the administration's JSON Lines sending, whose schemas
 // hold some values to more than the XML did: the national number's month, day and check
-// number, the foreign tax number's letters and digits, the street's 100 characters, and
-// amounts of at least 0. Each column is 2025's with those forms.
+// number, the foreign tax number's letters and digits, the street's 100 characters, the
+// country's code of 3 digits, and amounts of at least 0. Each column is 2025's with those forms.
 constexpr std::array<FicheField, input::maxcols> for_the_sending(std::array<FicheField, input::maxcols> columns) {
     columns[input::pos_f2011_nationaalnr].rules.form = ValueForm::national_number;
     columns[input::pos_f10_2109_fiscaalidentificat].rules.form = ValueForm::letters_and_digits;
     columns[input::pos_f10_2109_fiscaalidentificat].sheet.hint =
         "Buitenlands fiscaal nummer, {}, alleen letters en cijfers, bv. TIN4477120. Alleen als G niet 150 of 0 is.";
     columns[input::pos_f2015_adres].rules.maxlength = 100;
+    columns[input::pos_f2018_landwoonplaats].rules.maxlength = 3;  // the country's code of 3 digits
+    columns[input::pos_f2018_landwoonplaats].rules.form = ValueForm::country_code;
     for (FicheField& column : columns)
         if (column.rules.limit == NumberLimit::amount) column.rules.form = ValueForm::euros;
     return columns;

@@ -102,7 +102,6 @@ struct FicheField {
     StrictCheck strict = StrictCheck::none;
 };
 
-
 // The amount columns (by index) each computed total of a fiche adds up in one year.
 struct FicheTotals {
     std::span<const std::size_t> f10_2062_totaal;

@@ -29,6 +29,7 @@ enum class ValueForm {
     enterprise_number,    // begins with 0, 1 or 9
     letters_and_digits,   // letters and digits only, no spaces or signs
     international_phone,  // a telephone number the international form (+32...) can hold
+    country_code,         // a whole number of at most 3 digits
     euros,                // an amount of at least 0 and below the largest the sending writes exactly
 };
 

@@ -1,5 +1,6 @@
 // The shared conversions: cents, kilometres, date text, national number text, the
-// international telephone number, euros from cents and the cell coordinate text. Pure functions apart from getDecimalint's log line.
+// international telephone number, euros from cents and the cell coordinate text. Pure
+// functions apart from getDecimalint's log line.
 #pragma once
 
 #include <cstdint>

@@ -31,6 +31,7 @@ struct CompiledPattern {
 // The patterns of the value forms that have one.
 constexpr std::string_view enterprise_number_start = "^[019].*";
 constexpr std::string_view letters_and_digits = "^[a-zA-Z0-9]*";
+constexpr std::string_view up_to_three_digits = "^[0-9]{1,3}";
 
 // Every pattern of the two tables and of the forms, compiled at first use. RE2 runs in time
 // linear in the text, so even a cell of 32,767 characters is matched at once.
@@ -48,7 +49,7 @@ std::vector<CompiledPattern> compile_table_patterns() {
             if (field.rules.regex) add(*field.rules.regex);
     }
     for (const std::string_view pattern :
-         {fields::sending::national_number_pattern, enterprise_number_start, letters_and_digits})
+         {fields::sending::national_number_pattern, enterprise_number_start, letters_and_digits, up_to_three_digits})
         add(pattern);
     return compiled;
 }
@@ -161,6 +162,10 @@ const char* form_message(fields::ValueForm form, const CellValue& value) {
             if (!input::international_phone(input::value_text(value)))
                 return "kan niet in de internationale vorm gezet worden: schrijf het nummer met zijn netnummer "
                        "(bv. 03 234 56 78) of met het landnummer (bv. +32 3 234 56 78)";
+            break;
+        case ValueForm::country_code:
+            if (!matches_whole(up_to_three_digits, input::value_text(value)))
+                return "moet een landcode van hoogstens 3 cijfers zijn (150 of 0 voor België)";
             break;
         case ValueForm::euros:
             if (const std::optional<std::int64_t> cents = input::amount_in_cents(value)) {

@@ -61,6 +61,9 @@ const SendingCase sending_cases[] = {
     {"largest_exact_amount", {}, {{{4, 22}, 9999999999999.99}}, ""},
     {"street_past_100_characters", {}, {{{4, 4}, std::string(101, 'a')}},
      fiche + "(4,3) value: " + std::string(101, 'a') + " {'f2015_adres': ['maximaal 100 tekens']}"},
+    {"country_code_of_4_digits", {}, {{{5, 7}, 1110.0}},
+     fiche + "(5,6) value: 1110 {'f2018_landwoonplaats': ['moet een landcode van hoogstens 3 cijfers zijn (150 of 0 "
+             "voor België)']}"},
     {"telephone_without_area_code", {{{13, 3}, std::string("234 56 78")}}, {},
      general + "{'v0018_telefoonnummer': ['kan niet in de internationale vorm gezet worden: schrijf het "
                "nummer met zijn netnummer (bv. 03 234 56 78) of met het landnummer (bv. +32 3 234 56 78)']}"},

@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "app/headless.h"
+#include "app/paths.h"
 #include "examples/worked_example.h"
 #include "fields/catalogue.h"
 #include "input/fiche_row.h"
+#include "output/writer.h"
 #include "templates/input_template.h"
 #include "templates/print_template.h"
 #include "tests/support/recording_seams.h"
+#include "tests/support/schema.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/zip_fixture.h"
 
@@ -147,6 +150,7 @@ std::vector<int> every_income_year() {
 class EntryChecks : public ::testing::TestWithParam<int> {
 protected:
     // Converts the worked example with these values typed in; "" on success, else why not.
+    // What it converts to, the administration's schemas accept.
     std::string convert(const templates::FillIn& fill) {
         const fs::path input = dir / "lonen.xlsx";
         fs::remove(dir / "Fische28110_ERROR.txt");
@@ -154,7 +158,10 @@ protected:
         fixture::RecordingSeams recorded;
         const std::vector<fs::path> args{input};
         std::ostringstream out, err;
-        if (app::convert_command(args, recorded.seams(), app::SpeedPaths{}, out, err) == app::exit_converted) return "";
+        if (app::convert_command(args, recorded.seams(), app::SpeedPaths{}, out, err) == app::exit_converted) {
+            fixture::expect_declaration_valid(app::declaration_path_of(input, output::writer_of(year)), year.year);
+            return "";
+        }
         return err.str() + (fs::exists(dir / "Fische28110_ERROR.txt")
                                 ? fixture::read_file(dir / "Fische28110_ERROR.txt") : std::string());
     }
