@@ -8,8 +8,11 @@ namespace {
 // The declaration text is written to its file in pieces of about this size.
 constexpr std::size_t flush_size = 1 << 20;
 // The print lines are handed on in batches of this many rows: a thread started for each
-// costs little beside the lines, and two batches bound the memory they hold.
-constexpr std::size_t print_batch_rows = 1024;
+// costs little beside the lines, and two batches bound the memory they hold (some 10 MB).
+// The build fills the lines and a batch's task only appends them, so that the two threads
+// share the work about evenly; with batches of 1,024 rows and the lines filled by the
+// task, a million rows took 5 to 14% longer than on one long-lived print thread.
+constexpr std::size_t print_batch_rows = 4096;
 
 }  // namespace
 
@@ -34,12 +37,13 @@ BuiltOutputs OutputBuild::finish(const output::ControlTotals& totals) {
 
 // Every row of the sheet becomes a fiche record and a print line, whether or not the
 // checks pass it (they may not have seen it yet); the sequence number is the row's place.
+// The batch's task appends the lines the build filled.
 void OutputBuild::hand_on(std::optional<Task>& printing, PrintBatch& filled, PrintBatch& handed, std::size_t count) {
     if (printing) printing->join();  // rethrows what the batch before threw
     std::swap(filled, handed);
     printing.emplace(stop_, [this, &handed, count](std::stop_token stop) {
         for (std::size_t i = 0; i < count && !stop.stop_requested(); ++i)
-            hand_on_line(lijn_, year_, general_, handed[i].row, handed[i].volgnr, handed[i].amounts, print_);
+            print_(std::span<const input::CellValue>(handed[i]).first(output::lijn_length(year_)));
     }, print_thread_);
 }
 
@@ -59,15 +63,16 @@ void OutputBuild::build(const std::stop_token& stop) {
         built_.stop = BuiltOutputs::Stop::unreadable;
         return;
     }
-    PrintBatch filling(print_batch_rows), handed(print_batch_rows);
+    PrintBatch filling(print_batch_rows, output::init_lijn()), handed(print_batch_rows, output::init_lijn());
+    input::FicheRow row;
+    output::FicheAmounts amounts;
     std::size_t used = 0;
     std::optional<Task> printing;  // the batch handed on last, until it is joined
-    for (std::int64_t volgnr = 1; !stop.stop_requested() && rows->next(filling[used].row); ++volgnr) {
-        PrintItem& item = filling[used];
+    for (std::int64_t volgnr = 1; !stop.stop_requested() && rows->next(row); ++volgnr) {
         // Amounts that do not fit are refused by the checks, so the record is never kept.
-        (void)output::compute_fiche_amounts(year_, item.row, item.amounts);
-        writer_.record(text_, year_, general_, item.row, volgnr, item.amounts);
-        item.volgnr = volgnr;
+        (void)output::compute_fiche_amounts(year_, row, amounts);
+        writer_.record(text_, year_, general_, row, volgnr, amounts);
+        output::fill_lijn(filling[used], year_, general_, row, volgnr, amounts);
         if (++used == filling.size()) {
             hand_on(printing, filling, handed, used);
             used = 0;
@@ -86,11 +91,5 @@ void OutputBuild::build(const std::stop_token& stop) {
     }
 }
 
-
-void flush_to_disk_while(output::SafeFile& declaration, const std::function<void()>& meanwhile, bool own_thread) {
-    Task flushing({}, [&declaration](std::stop_token) { declaration.flush_to_disk(); }, own_thread);
-    meanwhile();
-    flushing.join();
-}
 
 }  // namespace app

@@ -11,18 +11,20 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <vector>
 
-#include "app/print_lines.h"
 #include "app/speed_paths.h"
 #include "app/task.h"
 #include "fields/catalogue.h"
 #include "input/general_data.h"
 #include "input/read_error.h"
+#include "input/value_text.h"
 #include "input/sheet_copy.h"
 #include "output/fiche_amounts.h"
+#include "output/print_line.h"
 #include "output/safe_file.h"
 #include "output/writer.h"
 #include "xlsx/workbook.h"
@@ -42,13 +44,18 @@ struct BuiltOutputs {
     std::optional<output::SafeFile> declaration;  // the whole declaration, not yet committed
 };
 
+// Where the print lines go, one call per line, in the sheet's order: in a run, the print
+// sheet's appender (a line it cannot keep fails the print workbook's save, so the run looks
+// only there).
+using PrintSink = std::function<void(std::span<const input::CellValue>)>;
+
 class OutputBuild {
 public:
     // Starts the build, into the declaration at `path` in the year's format, as a task on
     // a thread of its own with `threads.outputs` when there is a copy. The print lines go to
-    // `print` a batch of rows at a time, each batch a task of its own (on a thread of its own
-    // with `threads.print`) that is joined before the next is handed on, so that they take
-    // the other core while the build reads on.
+    // `print` a batch of rows at a time: the build fills the lines, and each batch is appended
+    // by a task of its own (on a thread of its own with `threads.print`) that is joined before
+    // the next is handed on, so that the appending takes the other core while the build reads on.
     OutputBuild(const xlsx::Workbook& workbook, const input::SheetCopy* copy, const fields::IncomeYear& year,
                 const input::GeneralData& general, std::filesystem::path path, PrintSink print,
                 const SpeedPaths& threads);
@@ -64,16 +71,11 @@ public:
     BuiltOutputs finish(const output::ControlTotals& totals);
 
 private:
-    // One fiche as its print line needs it: the row, its sequence number and its cents.
-    struct PrintItem {
-        input::FicheRow row;
-        std::int64_t volgnr = 0;
-        output::FicheAmounts amounts;
-    };
-    using PrintBatch = std::vector<PrintItem>;
+    // Print lines, filled by the build, one per fiche.
+    using PrintBatch = std::vector<output::Lijn>;
 
     void build(const std::stop_token& stop);
-    // Waits for the batch handed on before, then hands on the first `count` items of
+    // Waits for the batch handed on before, then hands on the first `count` lines of
     // `filled` as a task of their own; `filled` then holds the batch before, to fill again.
     void hand_on(std::optional<Task>& printing, PrintBatch& filled, PrintBatch& handed, std::size_t count);
 
@@ -92,15 +94,9 @@ private:
     // Written by the task and read by finish() after the join.
     BuiltOutputs built_;
     std::string text_;  // the declaration's text not yet written to its file
-    output::Lijn lijn_ = output::init_lijn();  // the print batch's task's alone, one task at a time
 
     std::stop_source stop_;  // the task's
     Task build_task_;        // last, and started last: it uses everything above
 };
-
-// Flushes the whole declaration through to the disk while `meanwhile` runs: with
-// `own_thread` on a thread of its own, so that the disk's time hides behind the print
-// workbook's packing. A failed flush fails the declaration's commit.
-void flush_to_disk_while(output::SafeFile& declaration, const std::function<void()>& meanwhile, bool own_thread);
 
 }  // namespace app

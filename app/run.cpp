@@ -87,7 +87,7 @@ std::optional<RunOutcome> check_fiches(const Sources& sources, FicheChecks& chec
 // workbook saved, or the run says why not.
 RunOutcome write_outputs(RunState& state, const ui::Seams& seams, const Paths& paths,
                          const std::filesystem::path& declaration_path, BuiltOutputs built,
-                         xlsx::RowAppender& print, bool flush_thread) {
+                         xlsx::RowAppender& print) {
     switch (built.stop) {
         case BuiltOutputs::Stop::none: break;
         case BuiltOutputs::Stop::stopped:  // only for errors, which ended the run above
@@ -104,13 +104,11 @@ RunOutcome write_outputs(RunState& state, const ui::Seams& seams, const Paths& p
         settings::debug_line_from_file("result  %s", declaration.temp_path());
     }
     settings::debug_line("Fout: -> %s", state.Fout ? "True" : "False");
-    // The declaration goes to the disk while the print workbook is packed; a failure of
+    // The print workbook is packed, then the declaration goes to the disk; a failure of
     // either shows below, in their order.
-    const auto pack_print = [&print, &paths] {
-        xlsx::Error kept;  // the appender keeps it too, and save reports it
-        (void)print.pack(paths.print_workbook, kept);
-    };
-    flush_to_disk_while(declaration, pack_print, flush_thread);
+    xlsx::Error kept;  // the appender keeps it too, and save reports it
+    (void)print.pack(paths.print_workbook, kept);
+    declaration.flush_to_disk();
     if (!declaration.commit()) {
         state.Fout = true;
         return fail(seams, messages::write_failed_title, messages::write_failed_text(declaration_path));
@@ -136,7 +134,7 @@ RunOutcome check_and_write(RunState& state, const ui::Seams& seams, const Paths&
     // their temporary files removed). The diagnostic log has one writer and records the
     // steps in their order: with it open, one thread does all.
     SpeedPaths threads = speed;
-    if (settings::debug_enabled() || report.lines > 0) threads.outputs = threads.print = threads.flush = false;
+    if (settings::debug_enabled() || report.lines > 0) threads.outputs = threads.print = false;
     const auto append_line = [&appender = sources.print](std::span<const input::CellValue> line) {
         (void)appender.append(line);  // a line not kept fails the save, which the run reports there
     };
@@ -157,8 +155,7 @@ RunOutcome check_and_write(RunState& state, const ui::Seams& seams, const Paths&
         state.Fout = true;
         return fail(seams, messages::totals_title, messages::totals_text);
     }
-    return write_outputs(state, seams, paths, declaration_path, build.finish(*totals), sources.print,
-                         threads.flush);
+    return write_outputs(state, seams, paths, declaration_path, build.finish(*totals), sources.print);
 }
 
 void log_start(const RunState& state, const Paths& paths) {

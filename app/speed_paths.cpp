@@ -13,7 +13,6 @@ SpeedPaths speed_paths_from(std::string_view plain) {
         if (name == "copy") paths.copy = false;
         if (name == "outputs") paths.outputs = false;
         if (name == "print") paths.print = false;
-        if (name == "flush") paths.flush = false;
         if (comma == std::string_view::npos) break;
         plain.remove_prefix(comma + 1);
     }

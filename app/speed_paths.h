@@ -1,7 +1,7 @@
 // The paths the program takes only for speed, each of which can be left for its plain twin,
 // so that the bench measures what each saves and the tests hold each against its twin.
 // Every output is the same either way. The two programs read the choice once, from the
-// environment variable FICHE28110_PLAIN ("scanner,copy,outputs,print,flush"), and pass it
+// environment variable FICHE28110_PLAIN ("scanner,copy,outputs,print"), and pass it
 // down.
 #pragma once
 
@@ -16,7 +16,6 @@ struct SpeedPaths {
     bool copy = true;     // the compact copy of the fiche sheet
     bool outputs = true;  // the outputs built on a thread beside the checks
     bool print = true;    // each batch of print lines appended on a thread of its own
-    bool flush = true;    // the declaration flushed to the disk on a thread while the print workbook is packed
 };
 
 // The paths a FICHE28110_PLAIN value leaves: names separated by commas.

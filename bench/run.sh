@@ -122,7 +122,7 @@ office_check() {
 # each: the program reads the value it was given as `speed.NAME` where it takes the path (the
 # threads as `threads.NAME`, the same value as the run takes it). A name it does not read is
 # measured all the same, and said to be absent.
-plain_paths=(scanner copy outputs print flush)
+plain_paths=(scanner copy outputs print)
 path_in_source() { grep -rqE "\b(speed|threads)\.$1\b" "$root"/{app,files,input,output,settings,validation,xlsx} 2>/dev/null; }
 
 # The bundled example with one stray character in A1048576: the 1,048,570 empty rows

@@ -84,7 +84,7 @@ const Workbook workbooks[] = {
     {"rows_10000", [] { return rows_of_the_example(10000); }, app::exit_converted, false},
 };
 
-const char* const plain_values[] = {"scanner", "copy", "outputs", "print", "flush", "scanner,copy,outputs,print,flush"};
+const char* const plain_values[] = {"scanner", "copy", "outputs", "print", "scanner,copy,outputs,print"};
 
 // The workbook's bytes and the print template's, made once for the runs that compare.
 struct Inputs {
@@ -200,16 +200,15 @@ void expect_same_run(const Workbook& book, const RunResult& fast, const RunResul
 TEST(SpeedPathNames, EachNameLeavesItsOwnPath) {
     const auto left = [](std::string_view plain) {
         const app::SpeedPaths paths = app::speed_paths_from(plain);
-        return std::vector<bool>{!paths.scanner, !paths.copy, !paths.outputs, !paths.print, !paths.flush};
+        return std::vector<bool>{!paths.scanner, !paths.copy, !paths.outputs, !paths.print};
     };
-    EXPECT_EQ(left(""), (std::vector<bool>{false, false, false, false, false}));
-    EXPECT_EQ(left("scanner"), (std::vector<bool>{true, false, false, false, false}));
-    EXPECT_EQ(left("copy"), (std::vector<bool>{false, true, false, false, false}));
-    EXPECT_EQ(left("outputs"), (std::vector<bool>{false, false, true, false, false}));
-    EXPECT_EQ(left("print"), (std::vector<bool>{false, false, false, true, false}));
-    EXPECT_EQ(left("flush"), (std::vector<bool>{false, false, false, false, true}));
-    EXPECT_EQ(left("scanner,copy,outputs,print,flush"), (std::vector<bool>{true, true, true, true, true}));
-    EXPECT_EQ(left("threads,scan,copy,"), (std::vector<bool>{false, true, false, false, false}));
+    EXPECT_EQ(left(""), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(left("scanner"), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(left("copy"), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(left("outputs"), (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(left("print"), (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(left("scanner,copy,outputs,print"), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(left("threads,scan,copy,"), (std::vector<bool>{false, true, false, false}));
 }
 
 // ---- the table ------------------------------------------------------------------------------
