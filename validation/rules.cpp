@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -28,10 +27,20 @@ struct CompiledPattern {
     std::unique_ptr<RE2> regex;
 };
 
-// The patterns of the value forms that have one.
-constexpr std::string_view enterprise_number_start = "^[019].*";
-constexpr std::string_view letters_and_digits = "^[a-zA-Z0-9]*";
-constexpr std::string_view up_to_three_digits = "^[0-9]{1,3}";
+// The value forms that are a pattern over the value's text, with what a value that does not
+// match is told.
+struct PatternForm {
+    fields::ValueForm form;
+    std::string_view pattern;
+    const char* message;
+};
+constexpr PatternForm pattern_forms[] = {
+    {fields::ValueForm::enterprise_number, "^[019].*", "moet met 0, 1 of 9 beginnen"},
+    {fields::ValueForm::letters_and_digits, "^[a-zA-Z0-9]*",
+     "mag alleen letters en cijfers bevatten, zonder spaties, punten of streepjes"},
+    {fields::ValueForm::country_code, "^[0-9]{1,3}",
+     "moet een landcode van hoogstens 3 cijfers zijn (150 of 0 voor België)"},
+};
 
 // Every pattern of the two tables and of the forms, compiled at first use. RE2 runs in time
 // linear in the text, so even a cell of 32,767 characters is matched at once.
@@ -48,9 +57,8 @@ std::vector<CompiledPattern> compile_table_patterns() {
         for (const fields::FicheField& field : year.schema_28110)
             if (field.rules.regex) add(*field.rules.regex);
     }
-    for (const std::string_view pattern :
-         {fields::sending::national_number_pattern, enterprise_number_start, letters_and_digits, up_to_three_digits})
-        add(pattern);
+    add(fields::sending::national_number_pattern);
+    for (const PatternForm& form : pattern_forms) add(form.pattern);
     return compiled;
 }
 
@@ -143,6 +151,8 @@ const char* limit_message(NumberLimit limit, const CellValue& value) {
 // every other rule; nullptr when it has that form.
 const char* form_message(fields::ValueForm form, const CellValue& value) {
     using fields::ValueForm;
+    for (const PatternForm& pattern : pattern_forms)
+        if (pattern.form == form) return matches_whole(pattern.pattern, input::value_text(value)) ? nullptr : pattern.message;
     switch (form) {
         case ValueForm::any: break;
         case ValueForm::national_number:
@@ -151,22 +161,14 @@ const char* form_message(fields::ValueForm form, const CellValue& value) {
                        "00 tot 12, 20 tot 32 of 40 tot 52 zijn, de dag (cijfers 5 en 6) 00 tot 31 en het "
                        "controlegetal (de laatste twee cijfers) hoogstens 97";
             break;
-        case ValueForm::enterprise_number:
-            if (!matches_whole(enterprise_number_start, input::value_text(value))) return "moet met 0, 1 of 9 beginnen";
-            break;
-        case ValueForm::letters_and_digits:
-            if (!matches_whole(letters_and_digits, input::value_text(value)))
-                return "mag alleen letters en cijfers bevatten, zonder spaties, punten of streepjes";
-            break;
         case ValueForm::international_phone:
             if (!input::international_phone(input::value_text(value)))
                 return "kan niet in de internationale vorm gezet worden: schrijf het nummer met zijn netnummer "
                        "(bv. 03 234 56 78) of met het landnummer (bv. +32 3 234 56 78)";
             break;
-        case ValueForm::country_code:
-            if (!matches_whole(up_to_three_digits, input::value_text(value)))
-                return "moet een landcode van hoogstens 3 cijfers zijn (150 of 0 voor België)";
-            break;
+        case ValueForm::enterprise_number:
+        case ValueForm::letters_and_digits:
+        case ValueForm::country_code: break;  // patterns, above
         case ValueForm::euros:
             if (const std::optional<std::int64_t> cents = input::amount_in_cents(value)) {
                 if (*cents < 0) return "mag niet negatief zijn";
