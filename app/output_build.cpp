@@ -91,5 +91,4 @@ void OutputBuild::build(const std::stop_token& stop) {
     }
 }
 
-
 }  // namespace app
