@@ -34,7 +34,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME fiche28110)
 set(CPACK_PACKAGE_VENDOR "Korvalin")
 set(CPACK_PACKAGE_CONTACT "Korvalin <helpdesk-lonen@example.be>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Fiches 281.10: Excel naar Belcotax-XML en GEN_PRINT")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Fiches 281.10: Excel naar de Belcotax-aangifte (XML of JSON Lines) en GEN_PRINT")
 set(CPACK_PACKAGE_DESCRIPTION
     "Zet een Excel bestand met de fiches 281.10 van een inkomstenjaar om naar de XML aangifte voor \
 Belcotax en naar een werkmap met afdruklijnen voor de samenvoeging. Met het venster fiche28110, \
