@@ -104,11 +104,11 @@ RunOutcome write_outputs(RunState& state, const ui::Seams& seams, const Paths& p
         settings::debug_line_from_file("result  %s", declaration.temp_path());
     }
     settings::debug_line("Fout: -> %s", state.Fout ? "True" : "False");
-    // The print workbook is packed, then the declaration goes to the disk; a failure of
-    // either shows below, in their order.
+    // The print workbook is packed into its temporary file before the declaration is
+    // committed, so that the two commits follow each other closely; a failure of either
+    // shows below, in their order.
     xlsx::Error kept;  // the appender keeps it too, and save reports it
     (void)print.pack(paths.print_workbook, kept);
-    declaration.flush_to_disk();
     if (!declaration.commit()) {
         state.Fout = true;
         return fail(seams, messages::write_failed_title, messages::write_failed_text(declaration_path));

@@ -1,8 +1,7 @@
 // The paths the program takes only for speed, each of which can be left for its plain twin,
 // so that the bench measures what each saves and the tests hold each against its twin.
 // Every output is the same either way. The two programs read the choice once, from the
-// environment variable FICHE28110_PLAIN ("scanner,copy,outputs,print"), and pass it
-// down.
+// environment variable FICHE28110_PLAIN ("scanner,copy,outputs,print"), and pass it down.
 #pragma once
 
 #include <string_view>

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <span>
 #include <stdexcept>
+#include <utility>
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -216,12 +217,14 @@ std::string contact_key(const GeneralData& general) {
 std::string person_key(const FicheRow& row) { return "p:" + employee_of(row).id; }
 
 std::string fiche_key(const fields::IncomeYear& year, const GeneralData& general, const FicheRow& row) {
-    return "f:" + std::to_string(year.year) + ":" + text_of(general.v0024_nationaalnr) + ":" +
-           text_of(general.a1007_division) + ":" + employee_of(row).id;
+    return sending_record_key(year, general, row).text;
 }
 
 RecordKey sending_record_key(const fields::IncomeYear& year, const GeneralData& general, const FicheRow& row) {
-    return {fiche_key(year, general, row), employee_of(row).column};
+    Employee employee = employee_of(row);
+    return {"f:" + std::to_string(year.year) + ":" + text_of(general.v0024_nationaalnr) + ":" +
+                text_of(general.a1007_division) + ":" + std::move(employee.id),
+            employee.column};
 }
 
 void open_sending(std::string& out, const GeneralData& general) {

@@ -30,10 +30,6 @@ void SafeFile::write(std::string_view text) {
     if (std::fwrite(text.data(), 1, text.size(), temp_.file.get()) != text.size()) failed_ = true;
 }
 
-void SafeFile::flush_to_disk() {
-    if (!settled_ && !failed_ && !files::flush_to_disk(temp_)) failed_ = true;
-}
-
 bool SafeFile::commit() {
     if (settled_) return !failed_;
     settled_ = true;

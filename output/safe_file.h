@@ -34,10 +34,6 @@ public:
         if (temp_.file) std::fflush(temp_.file.get());
     }
 
-    // Flushes what was written through to the disk ahead of commit(), which then waits for
-    // little; a failure is remembered, and commit() then fails.
-    void flush_to_disk();
-
     // Flushes to the disk, renames the temporary file over the target and closes it. False on any
     // failure (a target marked read-only included), in which case the target is
     // untouched and the temporary file is gone.

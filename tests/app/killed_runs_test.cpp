@@ -138,8 +138,8 @@ std::ostream& operator<<(std::ostream& out, const Left& left) {
 
 // The steps of a run that a kill must fall in, each known from outside by what the folder
 // shows: while the run is in it, and after the kill. The run writes the declaration's
-// temporary file beside the checks, packs the print workbook into its own, flushes the
-// declaration to the disk, renames it into place and only then the print workbook.
+// temporary file beside the checks, packs the print workbook into its own, commits the
+// declaration (flushed to the disk and renamed into place) and only then the print workbook.
 struct Step {
     const char* name;
     // Killed once the folder shows this; with none, after `share` of the time a run takes to
@@ -153,7 +153,7 @@ const Step steps[] = {
     {"reading the workbook, before any output is touched", nullptr, 0.3, {}},
     {"reading the workbook, later", nullptr, 0.7, {}},
     {"writing the declaration", [](const Writing& w) { return w.declaration; }, 0, {.declaration_temporary = true}},
-    {"packing the print workbook, then flushing the declaration",
+    {"packing the print workbook before the commits",
      [](const Writing& w) { return w.declaration && w.print; }, 0,
      {.declaration_temporary = true, .print_temporary = true}},
     {"between the commits: the declaration in place, the print workbook not yet",

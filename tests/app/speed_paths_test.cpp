@@ -208,7 +208,8 @@ TEST(SpeedPathNames, EachNameLeavesItsOwnPath) {
     EXPECT_EQ(left("outputs"), (std::vector<bool>{false, false, true, false}));
     EXPECT_EQ(left("print"), (std::vector<bool>{false, false, false, true}));
     EXPECT_EQ(left("scanner,copy,outputs,print"), (std::vector<bool>{true, true, true, true}));
-    EXPECT_EQ(left("threads,scan,copy,"), (std::vector<bool>{false, true, false, false}));
+    // A name of a path that went (the flush's thread) leaves nothing.
+    EXPECT_EQ(left("threads,scan,copy,flush,"), (std::vector<bool>{false, true, false, false}));
 }
 
 // ---- the table ------------------------------------------------------------------------------
